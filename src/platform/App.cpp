@@ -1,0 +1,129 @@
+#include "platform/App.h"
+
+#include "platform/Log.h"
+
+namespace platform {
+
+App::App(const AppOptions& options) : headless_(options.headless) {
+  if (headless_) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  // A child's tap arrives as a touch; the mouse stands in on the desktop, never both.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error_ = std::string("SDL_Init failed: ") + SDL_GetError();
+    logLine(error_);
+    return;
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  int w = options.width, h = options.height;
+  if (headless_) {
+    if (w <= 0 || h <= 0) w = 1280, h = 800;
+    flags |= SDL_WINDOW_HIDDEN;
+  } else if (w <= 0 || h <= 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) w = mode.w, h = mode.h;
+    else w = 1280, h = 800;
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  } else {
+    flags |= SDL_WINDOW_RESIZABLE;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error_ = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+    logLine(error_);
+    return;
+  }
+  Uint32 rflags = headless_ ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_ && !headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    error_ = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
+    logLine(error_);
+    return;
+  }
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+}
+
+App::~App() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+void App::pumpEvents(AppListener& listener) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        listener.onQuitRequest();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            listener.onActivate();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            listener.onDeactivate();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+            listener.onResize(width_, height_);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        listener.onDeactivate();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        listener.onActivate();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          mouseDown_ = true;
+          listener.onPointerDown(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_) listener.onPointerMove(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+          mouseDown_ = false;
+          listener.onPointerUp(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Finger ids are large; keep them apart from the mouse's id 0.
+        int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+        float x = e.tfinger.x * static_cast<float>(width_), y = e.tfinger.y * static_cast<float>(height_);
+        if (e.type == SDL_FINGERDOWN) listener.onPointerDown(id, x, y);
+        else if (e.type == SDL_FINGERMOTION) listener.onPointerMove(id, x, y);
+        else listener.onPointerUp(id, x, y);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) listener.onKey(kBackKeyCode);
+        else listener.onKey(static_cast<int>(e.key.keysym.sym));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void App::present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform

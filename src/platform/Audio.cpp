@@ -1,0 +1,347 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <vector>
+
+#include "platform/Lifetime.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+class SoundClip {
+ public:
+  struct ChunkDeleter {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+  };
+  std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+  std::uint32_t bytes = 0;   // decoded length in the mixer's format
+  double bytesPerMs = 0;
+  double lengthMs = 0;
+};
+
+namespace {
+
+constexpr int kChannels = 32;
+
+// The mixer's finished callback carries no user data, so the one Audio that owns the device
+// registers itself here. Guarded by gMutex; never held while calling into the mixer, whose
+// audio lock the callback already holds.
+std::mutex gMutex;
+struct DeviceSide;
+DeviceSide* gDevice = nullptr;
+int gMixerOpens = 0;  // Audio objects that hold the mixer open (for decoding at least)
+
+struct DeviceSide {
+  TaskQueue* queue = nullptr;
+  // Read on the audio thread: the serial of the play each channel runs now (0: none we want).
+  std::array<std::atomic<std::uint64_t>, kChannels> liveSerial{};
+  // Bytes mixed for the play each channel runs now.
+  std::array<std::atomic<std::uint64_t>, kChannels> bytesMixed{};
+  std::function<void(int, std::uint64_t)> deliver;  // bound to the owner's life
+};
+
+void SDLCALL onChannelFinished(int channel) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  if (!gDevice || channel < 0 || channel >= kChannels) return;
+  std::uint64_t serial = gDevice->liveSerial[static_cast<std::size_t>(channel)].load();
+  if (serial == 0) return;
+  gDevice->queue->post([deliver = gDevice->deliver, channel, serial] { deliver(channel, serial); });
+}
+
+void SDLCALL countBytes(int, void*, int len, void* counter) {
+  static_cast<std::atomic<std::uint64_t>*>(counter)->fetch_add(static_cast<std::uint64_t>(len > 0 ? len : 0));
+}
+
+}  // namespace
+
+struct Audio::Impl {
+  TaskQueue& queue;
+  const Clock& clock;
+  bool device = false;   // sound goes to a device, ends come from the mixer
+  bool mixerOpen = false;  // clips can be decoded
+  bool sdlAudioInit = false;
+  int freq = 0;
+  int outChannels = 0;
+  int bytesPerSample = 0;
+  std::uint64_t nextSerial = 1;
+  LifeToken life;
+  DeviceSide side;
+
+  struct Play {
+    bool busy = false;
+    std::uint64_t serial = 0;
+    SoundClipPtr clip;  // held so the chunk outlives its play
+    int plays = 1;
+    double startMs = 0;
+    double endMs = 0;
+    std::function<void()> onEnd;
+  };
+  std::array<Play, kChannels> plays;
+
+  Impl(TaskQueue& q, const Clock& c) : queue(q), clock(c) {}
+
+  bool openMixer() {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &outChannels) == 0) {
+      Mix_CloseAudio();
+      return false;
+    }
+    bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    mixerOpen = true;
+    return true;
+  }
+
+  bool initAudio(const char* driver) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    sdlAudioInit = ok;
+    return ok;
+  }
+
+  void quitAudio() {
+    if (sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioInit = false;
+  }
+
+  void start(Mode mode) {
+    std::unique_lock<std::mutex> lock(gMutex);
+    const bool deviceTaken = gDevice != nullptr;
+    const bool alreadyOpen = gMixerOpens > 0;
+    lock.unlock();
+
+    if (mode == Mode::Device && deviceTaken) logLine("sound: the device is already in use; running silent");
+    if (mode == Mode::Device && !deviceTaken) {
+      if (initAudio(nullptr) && openMixer()) {
+        device = true;
+      } else {
+        logLine(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
+        quitAudio();
+      }
+    }
+    // Silent runs still decode, so every clip has its true length: on a mixer already open,
+    // else on SDL's dummy driver, which needs no hardware.
+    if (!mixerOpen) {
+      bool ok = (alreadyOpen || SDL_WasInit(SDL_INIT_AUDIO)) ? openMixer() : (initAudio("dummy") && openMixer());
+      if (!ok) {
+        logLine(std::string("sound: cannot decode sounds (") + SDL_GetError() + "); every sound lasts 0 ms");
+        quitAudio();
+      }
+    }
+    if (mixerOpen) Mix_Init(MIX_INIT_MP3);
+
+    lock.lock();
+    if (mixerOpen) ++gMixerOpens;
+    if (device) {
+      side.queue = &queue;
+      side.deliver = life.bind([this](int channel, std::uint64_t serial) { deliverEnd(channel, serial); });
+      gDevice = &side;
+    }
+    lock.unlock();
+
+    if (device) {
+      Mix_AllocateChannels(kChannels);
+      Mix_ChannelFinished(onChannelFinished);
+    }
+  }
+
+  void shutdown() {
+    life.end();  // ends already posted do nothing now
+    if (device) {
+      {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gDevice = nullptr;
+      }
+      Mix_ChannelFinished(nullptr);
+      Mix_HaltChannel(-1);
+    }
+    bool last = false;
+    if (mixerOpen) {
+      Mix_CloseAudio();
+      std::lock_guard<std::mutex> lock(gMutex);
+      last = --gMixerOpens == 0;
+    }
+    if (last) Mix_Quit();
+    for (auto& p : plays) p = Play{};
+    quitAudio();
+  }
+
+  SoundClipPtr makeClip(Mix_Chunk* chunk) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->chunk.reset(chunk);
+    clip->bytes = chunk->alen;
+    double frameBytes = static_cast<double>(outChannels) * bytesPerSample;
+    clip->bytesPerMs = freq * frameBytes / 1000.0;
+    clip->lengthMs = clip->bytesPerMs > 0 ? clip->bytes / clip->bytesPerMs : 0;
+    return clip;
+  }
+
+  int freeChannel() const {
+    for (int c = 0; c < kChannels; ++c) {
+      if (!plays[static_cast<std::size_t>(c)].busy) return c;
+    }
+    return -1;
+  }
+
+  // A natural end of the play `serial` on `channel`, on the main thread. A play that was
+  // stopped meanwhile, or an earlier play of a channel used again, no longer matches.
+  void deliverEnd(int channel, std::uint64_t serial) {
+    Play& p = plays[static_cast<std::size_t>(channel)];
+    if (!p.busy || p.serial != serial) return;
+    auto onEnd = std::move(p.onEnd);
+    release(channel);
+    if (onEnd) onEnd();
+  }
+
+  void release(int channel) {
+    plays[static_cast<std::size_t>(channel)] = Play{};
+    side.liveSerial[static_cast<std::size_t>(channel)].store(0);
+  }
+
+  bool valid(Channel channel) const { return channel >= 0 && channel < kChannels; }
+};
+
+Audio::Audio(TaskQueue& mainQueue, const Clock& clock, Mode mode) : impl_(std::make_unique<Impl>(mainQueue, clock)) {
+  impl_->start(mode);
+}
+
+Audio::~Audio() { impl_->shutdown(); }
+
+bool Audio::hasDevice() const { return impl_->device; }
+
+SoundClipPtr Audio::loadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    logLine("sound file missing: " + file.string());
+    return nullptr;
+  }
+  if (!impl_->mixerOpen) return std::make_shared<SoundClip>();
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    logLine("sound file " + file.string() + " cannot be decoded: " + Mix_GetError());
+    return nullptr;
+  }
+  return impl_->makeClip(chunk);
+}
+
+SoundClipPtr Audio::loadMemory(const Bytes& bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    logLine("sound bytes cannot be decoded: " + std::to_string(bytes.size()) + " bytes");
+    return nullptr;
+  }
+  if (!impl_->mixerOpen) return std::make_shared<SoundClip>();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    logLine(std::string("sound bytes cannot be decoded: ") + Mix_GetError());
+    return nullptr;
+  }
+  return impl_->makeClip(chunk);
+}
+
+double Audio::lengthMs(const SoundClipPtr& clip) { return clip ? clip->lengthMs : 0; }
+
+Audio::Channel Audio::play(const SoundClipPtr& clip, int plays, std::function<void()> onEnd) {
+  if (!clip) return -1;
+  plays = std::max(plays, 1);  // the mixer would read 0 as "forever"
+  Impl& m = *impl_;
+  int channel = m.freeChannel();
+  if (channel < 0) {
+    logLine("sound: every channel is busy; sound dropped");
+    return -1;
+  }
+  auto& p = m.plays[static_cast<std::size_t>(channel)];
+  p.busy = true;
+  p.serial = m.nextSerial++;
+  p.clip = clip;
+  p.plays = plays;
+  p.startMs = m.clock.nowMs();
+  p.endMs = p.startMs + clip->lengthMs * plays;
+  p.onEnd = std::move(onEnd);
+
+  if (m.device && clip->chunk) {
+    // The channel is ours alone: its earlier play has ended and been delivered, or was halted,
+    // so no finished callback of that play can still read the serial set here.
+    auto index = static_cast<std::size_t>(channel);
+    m.side.bytesMixed[index].store(0);
+    m.side.liveSerial[index].store(p.serial);
+    Mix_UnregisterAllEffects(channel);
+    Mix_RegisterEffect(channel, countBytes, nullptr, &m.side.bytesMixed[index]);
+    if (Mix_PlayChannel(channel, clip->chunk.get(), plays - 1) < 0) {
+      logLine(std::string("sound cannot play: ") + Mix_GetError());
+      m.release(channel);
+      return -1;
+    }
+  }
+  return channel;
+}
+
+void Audio::stop(Channel channel) {
+  Impl& m = *impl_;
+  if (!m.valid(channel) || !m.plays[static_cast<std::size_t>(channel)].busy) return;
+  const bool halt = m.device && m.plays[static_cast<std::size_t>(channel)].clip->chunk;
+  m.release(channel);
+  if (halt) Mix_HaltChannel(channel);  // its finished callback now finds no serial
+}
+
+void Audio::stopAll() {
+  Impl& m = *impl_;
+  for (int c = 0; c < kChannels; ++c) m.release(c);
+  if (m.device) Mix_HaltChannel(-1);
+}
+
+bool Audio::playing(Channel channel) const {
+  return impl_->valid(channel) && impl_->plays[static_cast<std::size_t>(channel)].busy;
+}
+
+double Audio::positionMs(Channel channel) const {
+  const Impl& m = *impl_;
+  if (!playing(channel)) return 0;
+  const auto& p = m.plays[static_cast<std::size_t>(channel)];
+  const double length = p.clip->lengthMs;
+  if (length <= 0) return 0;
+  double elapsed;
+  if (m.device && p.clip->chunk) {
+    elapsed = static_cast<double>(m.side.bytesMixed[static_cast<std::size_t>(channel)].load()) / p.clip->bytesPerMs;
+  } else {
+    elapsed = m.clock.nowMs() - p.startMs;
+  }
+  elapsed = std::clamp(elapsed, 0.0, length * p.plays);
+  // Within the current play; the last one reads its full length once it is through.
+  double index = std::min(std::floor(elapsed / length), static_cast<double>(p.plays - 1));
+  return elapsed - index * length;
+}
+
+void Audio::update() {
+  Impl& m = *impl_;
+  const double now = m.clock.nowMs();
+  // Sounds started by an end handler wait for the next update, even when they last 0 ms.
+  const std::uint64_t newest = m.nextSerial;
+  for (;;) {
+    int due = -1;
+    for (int c = 0; c < kChannels; ++c) {
+      const auto& p = m.plays[static_cast<std::size_t>(c)];
+      if (!p.busy || p.serial >= newest || p.endMs > now) continue;
+      if (m.device && p.clip->chunk) continue;  // the mixer reports these
+      if (due < 0) {
+        due = c;
+        continue;
+      }
+      const auto& d = m.plays[static_cast<std::size_t>(due)];
+      if (p.endMs < d.endMs || (p.endMs == d.endMs && p.serial < d.serial)) due = c;
+    }
+    if (due < 0) return;
+    m.deliverEnd(due, m.plays[static_cast<std::size_t>(due)].serial);
+  }
+}
+
+}  // namespace platform

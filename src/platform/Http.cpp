@@ -1,0 +1,138 @@
+#include "platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Sink {
+  std::string* body;
+  std::size_t maxBytes;
+  bool tooLarge = false;
+};
+
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  std::size_t n = size * count;
+  if (n > sink->maxBytes - sink->body->size()) {
+    sink->tooLarge = true;
+    return 0;  // makes curl abort the transfer
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+  for (std::size_t k = 0; prefix[k]; ++k) {
+    if (k >= text.size() || std::tolower(static_cast<unsigned char>(text[k])) != prefix[k]) return false;
+  }
+  return true;
+}
+
+struct EasyDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+Http::Http(WorkerPool& pool, TaskQueue& mainQueue) : pool_(pool), queue_(mainQueue) { globalInit(); }
+
+void Http::get(HttpRequest request, std::function<void(HttpResponse)> done) {
+  TaskQueue& queue = queue_;
+  pool_.submit([&queue, request = std::move(request), done = std::move(done)]() mutable {
+    auto response = std::make_shared<HttpResponse>(getNow(request));
+    queue.post([done = std::move(done), response] {
+      if (done) done(std::move(*response));
+    });
+  });
+}
+
+HttpResponse Http::getNow(const HttpRequest& request) {
+  globalInit();
+  HttpResponse response;
+  auto fail = [&](int error, std::string text) {
+    response.error = error;
+    response.errorText = std::move(text);
+    logLine("GET " + request.url + " failed: " + response.errorText);
+    return response;
+  };
+  if (request.url.empty()) return fail(CURLE_URL_MALFORMAT, "empty address");
+
+  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+  if (!curl) return fail(CURLE_FAILED_INIT, "curl could not start");
+  CURL* c = curl.get();
+
+  curl_slist* list = nullptr;
+  for (const auto& [name, value] : request.headers) {
+    // A line break would let a value smuggle in more headers.
+    if ((name + value).find_first_of("\r\n") != std::string::npos || name.empty()) {
+      curl_slist_free_all(list);
+      return fail(CURLE_BAD_FUNCTION_ARGUMENT, "malformed request header '" + name + "'");
+    }
+    std::string line = name + ": " + value;
+    curl_slist* next = curl_slist_append(list, line.c_str());
+    if (!next) {
+      curl_slist_free_all(list);
+      return fail(CURLE_OUT_OF_MEMORY, "out of memory");
+    }
+    list = next;
+  }
+  std::unique_ptr<curl_slist, ListDeleter> headers(list);
+
+  Sink sink{&response.body, request.maxBytes};
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  // An address without a scheme means HTTPS; redirects may never leave HTTP(S), and an HTTPS
+  // request may not be redirected down to plain HTTP.
+  const bool secure = !startsWithNoCase(request.url, "http://");
+  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(c, CURLOPT_DEFAULT_PROTOCOL, "https");
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for time-outs
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 1L);
+  if (request.maxBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "nitzi/1.0");
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+  CURLcode code = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    response.body.clear();
+    return fail(CURLE_FILESIZE_EXCEEDED, "answer larger than " + std::to_string(request.maxBytes) + " bytes");
+  }
+  if (code != CURLE_OK) {
+    response.body.clear();
+    std::string text = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    return fail(code, text);
+  }
+  if (response.status < 200 || response.status > 299) {
+    return fail(static_cast<int>(response.status), "HTTP status " + std::to_string(response.status));
+  }
+  return response;
+}
+
+}  // namespace platform
