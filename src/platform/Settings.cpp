@@ -10,6 +10,57 @@ namespace platform {
 Settings::Settings() {
   // Switches.
   values_["enableAds"] = "true";
+
+  // Remote configuration: the realtime-database base that holds version.json and the
+  // IntervalAndroid.json / IntervalIos.json advert intervals; a bound on each request.
+  values_["remoteBaseUrl"] = "https://nitzi-default-rtdb.firebaseio.com/";
+  values_["remoteTimeoutMs"] = "15000";
+
+  // Store identifiers: the Android package id and the iOS App Store id (placeholder).
+  values_["store.androidPackage"] = "com.nitzi.games";
+  values_["store.iosId"] = "1000000000";
+  // Store pages opened by the update dialog.
+  values_["store.pageAndroid"] = "https://play.google.com/store/apps/details?id=com.nitzi.games";
+  values_["store.pageIos"] = "https://apps.apple.com/app/id1000000000";
+  // Review pages; "{id}" becomes the store identifier given to the review prompter.
+  values_["review.urlAndroid"] = "https://play.google.com/store/apps/details?id={id}&showAllReviews=true";
+  values_["review.urlIos"] = "https://apps.apple.com/app/id{id}?action=write-review";
+
+  // Links in the share texts: the two store links of the app's share, the short link of a drawing.
+  values_["share.appStoreLink"] = "https://apps.apple.com/app/id1000000000";
+  values_["share.googlePlayLink"] = "https://play.google.com/store/apps/details?id=com.nitzi.games";
+  values_["share.drawingLink"] = "https://nitzi.page.link/draw";
+
+  // Advert units (house adverts of the local network). Android has two banner units.
+  values_["ads.android.banner1"] = "house-banner-android-1";
+  values_["ads.android.banner2"] = "house-banner-android-2";
+  values_["ads.android.interstitial"] = "house-interstitial-android";
+  values_["ads.android.native"] = "house-native-android";
+  values_["ads.ios.banner"] = "house-banner-ios";
+  values_["ads.ios.interstitial"] = "house-interstitial-ios";
+  values_["ads.ios.native"] = "house-native-ios";
+  // Test devices handed to the network, comma separated.
+  values_["ads.testDevices"] = "";
+  // The local network's behaviour: normal | slow | fail | absent.
+  values_["ads.mode"] = "normal";
+  // Error code of every load in "fail" mode (3: no fill).
+  values_["ads.failCode"] = "3";
+  // Delay of every answer in "slow" mode, in milliseconds of the app's clock.
+  values_["ads.delayMs"] = "2000";
+
+  // Local services: the analytics file in the storage folder (or an absolute path), the result
+  // the local share sheet reports (complete | cancelled | failed | closed), and how links open
+  // (system | record | auto: record when the video driver is headless).
+  values_["analyticsFile"] = "analytics.jsonl";
+  values_["shareResult"] = "complete";
+  values_["urlOpener"] = "auto";
+
+  // The stereogram viewer's nine pictures in cloud file storage (placeholder bucket and tokens).
+  for (int n = 1; n <= 9; ++n) {
+    values_["stereogram." + std::to_string(n)] =
+        "https://firebasestorage.googleapis.com/v0/b/nitzi-games.appspot.com/o/stereogram%2F" + std::to_string(n) +
+        ".png?alt=media&token=00000000-0000-4000-8000-00000000000" + std::to_string(n);
+  }
 }
 
 std::string Settings::get(const std::string& key, const std::string& fallback) const {
