@@ -1,0 +1,8 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+namespace builtin {
+struct Media { const char* name; const unsigned char* data; std::size_t size; };
+const Media* findMedia(std::string_view name);  // null when unknown
+const Media* allMedia(std::size_t* count);
+}

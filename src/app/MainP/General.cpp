@@ -1,0 +1,17 @@
+#include "MainP/General.h"
+
+#include "MainP/Game.h"
+#include "Objects/Utils.h"
+#include "engine/TextureAtlas.h"
+
+std::shared_ptr<engine::TextureAtlas> General::ta;
+
+void General::init(Game& game) {
+  // Both files come through the shared file pair, which the font has finished with by now.
+  game.utils->loadAtlas("GeneralAssets/", "General", [&game](std::shared_ptr<engine::TextureAtlas> atlas) {
+    ta = std::move(atlas);
+    game.GeneralLoadFinish();
+  });
+}
+
+void General::reset() { ta.reset(); }

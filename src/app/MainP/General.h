@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+class TextureAtlas;
+}
+class Game;
+
+// The shared atlas, loaded once at start-up and kept for the whole run.
+class General {
+ public:
+  static std::shared_ptr<engine::TextureAtlas> ta;
+  // Starts the atlas load; calls GeneralLoadFinish of the game when both files have arrived.
+  static void init(Game& game);
+  // Releases the atlas (the end of the run, and tests that start the app again).
+  static void reset();
+};

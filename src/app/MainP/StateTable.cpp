@@ -1,0 +1,42 @@
+#include "MainP/StateTable.h"
+
+#include <map>
+
+#include "MainP/Game.h"
+#include "interfaces/Screen.h"
+
+namespace states {
+namespace {
+
+template <class T>
+Factory make() {
+  return [](Game& game) { return std::make_shared<T>(game); };
+}
+
+std::map<int, Factory>& factories() {
+  static std::map<int, Factory> table = {
+  };
+  return table;
+}
+
+}  // namespace
+
+void registerScreen(int state, Factory factory) { factories()[state] = std::move(factory); }
+
+Factory factoryFor(int state) {
+  auto it = factories().find(state);
+  return it == factories().end() ? Factory{} : it->second;
+}
+
+bool resumesAfterInter(int screenId) {
+  switch (screenId) {
+    case 1: case 3: case 4: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 23: case 24:
+    case 26: case 27: case 28: case 30: case 31: case 32: case 35: case 36: case 37: case 38: case 40: case 41:
+    case 42: case 43: case 44: case 45:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace states

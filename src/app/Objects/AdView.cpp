@@ -1,0 +1,104 @@
+#include "Objects/AdView.h"
+
+#include <algorithm>
+
+#include "Runtime.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Quad.h"
+#include "engine/Stage.h"
+#include "engine/Texture.h"
+#include "platform/Log.h"
+
+AdView::AdView(Runtime& runtime) : runtime_(runtime) {}
+
+AdView::~AdView() {
+  if (layer_) layer_->removeFromParent();
+}
+
+std::shared_ptr<engine::Sprite> AdView::layer() {
+  engine::Stage& stage = *runtime_.engine->stage();
+  if (!layer_) layer_ = std::make_shared<engine::Sprite>();
+  // Above the game and its particle bursts; dialogs open later and so stand above it.
+  if (layer_->parent() != &stage) stage.addChild(layer_);
+  return layer_;
+}
+
+std::shared_ptr<engine::Image> AdView::picture(const std::string& path, platform::AdRect rect) {
+  auto bytes = runtime_.assets.readBytes(path);
+  std::string error;
+  auto texture = bytes ? engine::Texture::fromBytes(*bytes, &error) : nullptr;
+  if (!texture) {
+    platform::logLine("adverts: picture " + path + " cannot be shown " + error);
+    return nullptr;
+  }
+  auto image = std::make_shared<engine::Image>(texture);
+  // Keep the picture's shape inside the strip, centred.
+  const double scale = std::min(rect.width / texture->width(), rect.height / texture->height());
+  image->setScale(scale);
+  image->setPosition(rect.x + (rect.width - texture->width() * scale) / 2,
+                     rect.y + (rect.height - texture->height() * scale) / 2);
+  return image;
+}
+
+void AdView::showBanner(const std::string& path, platform::AdRect rect) {
+  if (!banner_) {
+    banner_ = picture(path, rect);
+    if (!banner_) return;
+    layer()->addChild(banner_);
+  }
+  banner_->setVisible(true);
+}
+
+void AdView::hideBanner() {
+  if (banner_) banner_->setVisible(false);
+}
+
+void AdView::showNative(const std::string& path, platform::AdRect rect) {
+  if (native_) native_->removeFromParent();
+  native_ = picture(path, rect);
+  if (native_) layer()->addChild(native_);
+}
+
+void AdView::hideNative() {
+  if (native_) {
+    native_->removeFromParent();
+    native_.reset();
+  }
+}
+
+void AdView::showInterstitial(const std::string& path, std::function<void()> onClose) {
+  engine::Stage& stage = *runtime_.engine->stage();
+  const int W = stage.stageWidth(), H = stage.stageHeight();
+  if (interstitial_) closeInterstitial();
+  onClose_ = std::move(onClose);
+  interstitial_ = std::make_shared<engine::Sprite>();
+  interstitial_->addChild(std::make_shared<engine::Quad>(W, H, 0xFFFFFF));
+  if (auto image = picture(path, {0, 0, W, H})) interstitial_->addChild(image);
+  const double side = std::min(W, H) * 0.09;
+  auto close = std::make_shared<engine::Button>(engine::Texture::fromColor(static_cast<int>(side), static_cast<int>(side),
+                                                                           0xDD333333u),
+                                                "X");
+  close->setFontName("DejaVu Sans");
+  close->setFontSize(side * 0.55);
+  close->setFontColor(0xFFFFFF);
+  close->setFontBold(true);
+  close->setPosition(W - side * 1.3, side * 0.3);
+  close->addEventListener(engine::EventType::Triggered, [this](engine::Event&) { closeInterstitial(); });
+  interstitial_->addChild(close);
+  layer()->addChild(interstitial_);
+}
+
+bool AdView::closeInterstitial() {
+  if (!interstitial_) return false;
+  interstitial_->removeFromParent();
+  interstitial_.reset();
+  auto fn = std::move(onClose_);
+  onClose_ = nullptr;
+  if (fn) fn();
+  return true;
+}
+
+bool AdView::bannerVisible() const { return banner_ && banner_->visible(); }
+bool AdView::nativeVisible() const { return native_ && native_->visible(); }

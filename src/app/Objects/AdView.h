@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/services/Adverts.h"
+
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
+class Runtime;
+
+// Draws the house adverts on a layer above the game (below dialogs): the banner strip, the
+// native advert in its place, and the full-screen advert with its close button.
+class AdView : public platform::AdPresenter {
+ public:
+  explicit AdView(Runtime& runtime);
+  ~AdView() override;
+
+  void showBanner(const std::string& path, platform::AdRect rect) override;
+  void hideBanner() override;
+  void showNative(const std::string& path, platform::AdRect rect) override;
+  void hideNative() override;
+  void showInterstitial(const std::string& path, std::function<void()> onClose) override;
+
+  bool interstitialShowing() const { return static_cast<bool>(interstitial_); }
+  // Closes a full-screen advert (the close button or the back key); false when none shows.
+  bool closeInterstitial();
+  bool backKey() { return closeInterstitial(); }
+  bool bannerVisible() const;
+  bool nativeVisible() const;
+
+ private:
+  std::shared_ptr<engine::Image> picture(const std::string& path, platform::AdRect rect);
+  std::shared_ptr<engine::Sprite> layer();
+
+  Runtime& runtime_;
+  std::shared_ptr<engine::Sprite> layer_;
+  std::shared_ptr<engine::Image> banner_, native_;
+  std::shared_ptr<engine::Sprite> interstitial_;
+  std::function<void()> onClose_;
+};

@@ -1,0 +1,181 @@
+#include "Objects/Utils.h"
+
+#include <exception>
+
+#include "MainP/Game.h"
+#include "Runtime.h"
+#include "engine/BitmapFont.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
+#include "platform/Log.h"
+
+// The two halves of an atlas or font request: whichever arrives second builds the result.
+struct Utils::FilePair {
+  std::shared_ptr<engine::Texture> picture;
+  std::string text;
+  int arrived = 0;
+  std::function<void(FilePair&)> complete;
+};
+
+Utils::Utils(Game& game) : game_(game) {}
+
+Utils::~Utils() { alive_.reset(); }
+
+void Utils::guarded(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    game_.GAEvent("CrashCatch", e.what());
+  } catch (...) {
+    game_.GAEvent("CrashCatch", "unknown exception");
+  }
+}
+
+void Utils::fetchPicture(Loader& loader, const std::string& path,
+                         std::function<void(std::shared_ptr<engine::Texture>)> done) {
+  const std::uint64_t serial = ++loader.serial;
+  Runtime& rt = game_.runtime();
+  std::weak_ptr<char> alive = alive_;
+  rt.workers.submit([&rt, &loader, alive, serial, path, done = std::move(done)]() mutable {
+    auto bytes = rt.assets.readBytes(path);
+    std::optional<engine::DecodedImage> image;
+    std::string error;
+    if (bytes) image = engine::Texture::decode(*bytes, &error);
+    rt.mainQueue.post([&loader, alive, serial, path, image = std::move(image), error, done = std::move(done)]() mutable {
+      if (alive.expired() || loader.serial != serial) return;
+      // A missing picture gives no answer: the screen that waits stays as far as it got.
+      if (!image) {
+        platform::logLine("load: picture " + path + (error.empty() ? " is missing" : " is damaged: " + error));
+        return;
+      }
+      done(engine::Texture::fromDecoded(std::move(*image)));
+    });
+  });
+}
+
+void Utils::fetchText(Loader& loader, const std::string& path, std::function<void(std::string)> done) {
+  const std::uint64_t serial = ++loader.serial;
+  Runtime& rt = game_.runtime();
+  std::weak_ptr<char> alive = alive_;
+  rt.workers.submit([&rt, &loader, alive, serial, path, done = std::move(done)]() mutable {
+    auto text = rt.assets.readText(path);
+    rt.mainQueue.post([&loader, alive, serial, path, text = std::move(text), done = std::move(done)]() mutable {
+      if (alive.expired() || loader.serial != serial) return;
+      if (!text) {
+        platform::logLine("load: file " + path + " is missing");
+        return;
+      }
+      done(std::move(*text));
+    });
+  });
+}
+
+void Utils::loadImage(const std::string& path, TextureFn fn) {
+  fetchPicture(picture_, path, [this, fn = std::move(fn)](std::shared_ptr<engine::Texture> texture) {
+    guarded([&] { fn(std::move(texture)); });
+  });
+}
+
+void Utils::loadImageByUrl(const std::string& url, TextureFn fn) {
+  const std::uint64_t serial = ++web_.serial;
+  Runtime& rt = game_.runtime();
+  std::weak_ptr<char> alive = alive_;
+  rt.netWorkers.submit([this, &rt, alive, serial, url, fn = std::move(fn)]() mutable {
+    platform::HttpRequest request;
+    request.url = url;
+    platform::HttpResponse response = platform::Http::getNow(request);
+    std::optional<engine::DecodedImage> image;
+    std::string error;
+    if (response.ok()) image = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(response.body.data()),
+                                                       response.body.size(), &error);
+    rt.mainQueue.post([this, alive, serial, response, image = std::move(image), error, fn = std::move(fn)]() mutable {
+      if (alive.expired() || web_.serial != serial) return;
+      if (!image) {
+        int number = response.ok() ? -1 : response.error;  // an answer that is not a picture
+        platform::logLine("load: web picture failed: " + (response.ok() ? error : response.errorText));
+        game_.GAEvent("load Image By Url Failed", "Error" + std::to_string(number));
+        game_.showSimpleAlert("Connection error",
+                              "This mini game require internet, check your internet connection and try again", "OK",
+                              nullptr);
+        return;
+      }
+      auto texture = engine::Texture::fromDecoded(std::move(*image));
+      guarded([&] { fn(std::move(texture)); });
+    });
+  });
+}
+
+void Utils::loadAtlas(const std::string& folder, const std::string& name, AtlasFn fn) {
+  auto pair = std::make_shared<FilePair>();
+  pair_ = pair;
+  const std::string base = folder + name;
+  pair->complete = [this, base, fn = std::move(fn)](FilePair& p) {
+    std::string error;
+    auto atlas = engine::TextureAtlas::fromXml(p.picture, p.text, &error);
+    if (!atlas) {
+      platform::logLine("load: atlas " + base + " has a bad index: " + error);
+      return;
+    }
+    guarded([&] { fn(std::move(atlas)); });
+  };
+  auto arrive = [this, pair] {
+    if (pair_ != pair || ++pair->arrived < 2) return;
+    pair_.reset();
+    pair->complete(*pair);
+  };
+  fetchPicture(pairPicture_, base + ".png", [pair, arrive](std::shared_ptr<engine::Texture> t) {
+    pair->picture = std::move(t);
+    arrive();
+  });
+  fetchText(pairText_, base + ".xml", [pair, arrive](std::string text) {
+    pair->text = std::move(text);
+    arrive();
+  });
+}
+
+void Utils::loadFont(const std::string& folder, const std::string& name, std::function<void()> fn) {
+  auto pair = std::make_shared<FilePair>();
+  pair_ = pair;
+  const std::string base = folder + name;
+  pair->complete = [base, fn = std::move(fn)](FilePair& p) {
+    std::string error;
+    auto font = engine::BitmapFont::fromXml(p.picture, p.text, &error);
+    if (!font) {
+      platform::logLine("load: font " + base + " has a bad description: " + error);
+      return;
+    }
+    engine::BitmapFont::registerFont(kFontName, font);
+    if (fn) fn();
+  };
+  auto arrive = [this, pair] {
+    if (pair_ != pair || ++pair->arrived < 2) return;
+    pair_.reset();
+    pair->complete(*pair);
+  };
+  fetchPicture(pairPicture_, base + ".png", [pair, arrive](std::shared_ptr<engine::Texture> t) {
+    pair->picture = std::move(t);
+    arrive();
+  });
+  fetchText(pairText_, base + ".fnt", [pair, arrive](std::string text) {
+    pair->text = std::move(text);
+    arrive();
+  });
+}
+
+std::vector<int> Utils::GiveMeDifferntsRandomNumbersFromRange(int maxNumber, int count) {
+  std::vector<int> range;
+  for (int i = 1; i < maxNumber; ++i) range.push_back(i);
+  return GiveMeXCellsFromTheArray(range, count);
+}
+
+std::vector<std::array<double, 4>> Utils::calculatePieceSize(int count, double ratio, double areaWidth,
+                                                             double areaHeight, double areaX, double areaY) const {
+  return layout::calculatePieceSize(count, ratio, areaWidth, areaHeight, areaX, areaY, game_.stageW);
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>> Utils::getTExtureAndNamesFromAtlasTextures(
+    const engine::TextureAtlas& atlas) const {
+  std::vector<std::pair<std::string, std::shared_ptr<engine::Texture>>> list;
+  for (const auto& name : atlas.getNames()) list.emplace_back(name, atlas.getTexture(name));
+  return list;
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/TaskQueue.h"
+
+class Game;
+
+// Plays every prompt, praise, jingle and loop of the app on three channels:
+// main (prompts; a request while it plays is dropped), callback (its sound runs a function
+// when it ends or is stopped) and background (loops). Praise from `commentGood` plays on a
+// channel of its own that only the global stop silences.
+class PlayGenericSound {
+ public:
+  explicit PlayGenericSound(Game& game);
+  PlayGenericSound(platform::Audio& audio, const platform::AssetFolder& assets, platform::WorkerPool& workers,
+                   platform::TaskQueue& mainQueue);
+  ~PlayGenericSound();
+
+  // Main channel.
+  void PlaySoundNow(const std::string& name);
+  void PlayTwoSounds(const std::string& first, const std::string& second);
+  void PlaySoundFunny();
+  void ResetSound();
+  // Callback channel.
+  void PlaySoundNowWithFuncBack(const std::string& name, std::function<void()> fn);
+  void commentGoodWithFuncBack(std::function<void()> fn);
+  void killSoundFB();
+  // Background channel.
+  void PlayBackGroundSound(const std::string& name);
+  void killSoundBack();
+  // Praise that nothing in the service stops.
+  void commentGood();
+
+  // The runtime's stop of every sound. Channels keep their busy state until their own stop.
+  void globalStop();
+  // Voids every file load still under way, so nothing a leaving screen asked for plays later.
+  void cancelLoads();
+
+  // Channel state that callers test. -1 when idle.
+  platform::Audio::Channel soundChannel = -1;
+  platform::Audio::Channel soundChannelFB = -1;
+  bool twoSounds = false;
+  bool mainBusy() const { return mainBusy_; }
+  bool callbackBusy() const { return fbBusy_; }
+  bool backgroundBusy() const { return backBusy_; }
+  // Milliseconds played of the callback channel's sound (0 when idle).
+  double positionFB() const;
+
+  static std::string soundPath(const std::string& name) { return "GeneralAssets/audio/" + name + ".mp3"; }
+
+ private:
+  enum class Slot { Main, Callback, Background };
+  void load(Slot slot, const std::string& name, std::function<void(platform::SoundClipPtr)> onLoaded);
+  void playMain(const platform::SoundClipPtr& clip);
+  void playCallback(const platform::SoundClipPtr& clip);
+  void mainEnded(std::uint64_t serial);
+  void callbackEnded(std::uint64_t serial);
+  void runPendingFunction();
+  const platform::SoundClipPtr& praiseClip();
+  const platform::SoundClipPtr& builtin(const std::string& name);
+
+  platform::Audio& audio_;
+  const platform::AssetFolder& assets_;
+  platform::WorkerPool& workers_;
+  platform::TaskQueue& queue_;
+
+  std::map<std::string, platform::SoundClipPtr> builtins_;
+  std::string secondName_;
+  std::function<void()> pending_;
+  bool mainBusy_ = false, fbBusy_ = false, backBusy_ = false;
+  platform::Audio::Channel backChannel_ = -1;
+  // A newer load on a slot, or cancelLoads, makes an older load's result be dropped.
+  std::map<Slot, std::uint64_t> loadSerial_;
+  std::uint64_t playSerial_ = 0, mainSerial_ = 0, fbSerial_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>(1);
+};

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/DisplayObject.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class RenderSupport;
+
+// An effect drawn from an object's pixels (setFilter on any display object). The object is drawn
+// off-screen, the effect is computed from the pixels read back and kept until the object's
+// content, its rotation or scale, or the filter's parameters change; moving the object only
+// moves the cached effect. One filter may be shared by several objects.
+class FragmentFilter {
+ public:
+  virtual ~FragmentFilter() = default;
+
+  // Called by RenderSupport while drawing the object.
+  void draw(RenderSupport& support, DisplayObject& object, std::unique_ptr<FilterCache, FilterCacheDeleter>& cache,
+            std::uint64_t contentVersion);
+  std::uint64_t version() const { return version_; }
+
+ protected:
+  // How far the effect reaches beyond the object's pixels, in pixels.
+  virtual int padding() const = 0;
+  // Builds the effect (w*h ARGB) from the object's pixels (w*h ARGB, the object lies in the middle).
+  virtual void process(const std::uint32_t* src, int w, int h, std::vector<std::uint32_t>& out) const = 0;
+  // True when the object itself is not drawn (only the effect).
+  virtual bool hidesObject() const { return false; }
+  // Parameters changed: redraw every object showing this filter.
+  void changed();
+
+ private:
+  friend class DisplayObject;
+  void attach(std::weak_ptr<DisplayObject> owner);
+  void detach(const DisplayObject* owner);
+  struct Owner {
+    const DisplayObject* raw;
+    std::weak_ptr<DisplayObject> weak;
+  };
+  std::vector<Owner> owners_;
+  std::uint64_t version_ = 1;
+};
+
+// A blurred, tinted copy of the object's shape offset by distance along angle (radians, 0 =
+// right, pi/2 = down), drawn under it. blur is in units of about 4 pixels; quality (>= 0) sets
+// the number of blur passes (higher is smoother). With knockout the object is not drawn and
+// the shadow is cut away where the object is.
+class DropShadowFilter : public FragmentFilter {
+ public:
+  DropShadowFilter(double distance = 4, double angle = 0.785, std::uint32_t color = 0x000000, double alpha = 0.5,
+                   double blur = 1, double quality = 0.5, bool knockout = false);
+
+  double distance() const { return distance_; }
+  double angle() const { return angle_; }
+  std::uint32_t color() const { return color_; }
+  double alpha() const { return alpha_; }
+  double blur() const { return blur_; }
+  double quality() const { return quality_; }
+  bool knockout() const { return knockout_; }
+  void setDistance(double v);
+  void setAngle(double v);
+  void setColor(std::uint32_t rgb);
+  void setAlpha(double v);
+  void setBlur(double v);
+  void setQuality(double v);
+  void setKnockout(bool v);
+
+ protected:
+  int padding() const override;
+  void process(const std::uint32_t* src, int w, int h, std::vector<std::uint32_t>& out) const override;
+  bool hidesObject() const override { return knockout_; }
+
+ private:
+  double distance_, angle_;
+  std::uint32_t color_;
+  double alpha_, blur_, quality_;
+  bool knockout_;
+};
+
+// A blurred, tinted halo around the object's shape, drawn under it; strength scales its opacity.
+class GlowFilter : public FragmentFilter {
+ public:
+  GlowFilter(std::uint32_t color = 0xFFFF00, double alpha = 1, double blur = 1, double strength = 1,
+             double quality = 0.5);
+
+  std::uint32_t color() const { return color_; }
+  double alpha() const { return alpha_; }
+  double blur() const { return blur_; }
+  double strength() const { return strength_; }
+  double quality() const { return quality_; }
+  void setColor(std::uint32_t rgb);
+  void setAlpha(double v);
+  void setBlur(double v);
+  void setStrength(double v);
+  void setQuality(double v);
+
+ protected:
+  int padding() const override;
+  void process(const std::uint32_t* src, int w, int h, std::vector<std::uint32_t>& out) const override;
+
+ private:
+  std::uint32_t color_;
+  double alpha_, blur_, strength_, quality_;
+};
+
+}  // namespace engine

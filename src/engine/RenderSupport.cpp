@@ -1,0 +1,165 @@
+#include "engine/RenderSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/DisplayObject.h"
+#include "engine/Filters.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+RenderSupport::RenderSupport(Renderer& renderer) : renderer_(renderer) {
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+}
+
+BlendMode RenderSupport::effectiveBlend(bool opaque) const {
+  if (state_.blend != BlendMode::Auto) return state_.blend;
+  return opaque && state_.alpha >= 1.0f ? BlendMode::None : BlendMode::Normal;
+}
+
+void RenderSupport::renderObject(DisplayObject& obj) {
+  if (!obj.visible_ || obj.alpha_ <= 0 || obj.scaleX_ == 0 || obj.scaleY_ == 0) return;
+  State saved = state_;
+  state_.matrix = saved.matrix * obj.transformationMatrix();
+  state_.alpha = saved.alpha * static_cast<float>(obj.alpha_);
+  if (obj.blendMode_ != BlendMode::Auto) state_.blend = obj.blendMode_;
+  if (obj.filter_)
+    obj.filter_->draw(*this, obj, obj.filterCache_, obj.contentVersion_);
+  else
+    obj.render(*this);
+  state_ = saved;
+}
+
+Vertex* RenderSupport::appendQuads(NativeTexture* texture, BlendMode mode, int count) {
+  if (mode == BlendMode::Auto) mode = BlendMode::Normal;
+  if ((texture != batchTexture_ || mode != batchBlend_) && !vertices_.empty()) flush();
+  batchTexture_ = texture;
+  batchBlend_ = mode;
+  size_t base = vertices_.size();
+  vertices_.resize(base + 4 * static_cast<size_t>(count));
+  size_t ib = indices_.size();
+  indices_.resize(ib + 6 * static_cast<size_t>(count));
+  int* idx = indices_.data() + ib;
+  for (int q = 0; q < count; ++q) {
+    int v = static_cast<int>(base) + 4 * q;
+    idx[0] = v;
+    idx[1] = v + 1;
+    idx[2] = v + 2;
+    idx[3] = v + 1;
+    idx[4] = v + 3;
+    idx[5] = v + 2;
+    idx += 6;
+  }
+  return vertices_.data() + base;
+}
+
+void RenderSupport::addTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
+                                 const int* indices, int numIndices) {
+  if (numVertices <= 0 || numIndices <= 0) return;
+  if (mode == BlendMode::Auto) mode = BlendMode::Normal;
+  if ((texture != batchTexture_ || mode != batchBlend_) && !vertices_.empty()) flush();
+  batchTexture_ = texture;
+  batchBlend_ = mode;
+  int base = static_cast<int>(vertices_.size());
+  vertices_.insert(vertices_.end(), vertices, vertices + numVertices);
+  indices_.reserve(indices_.size() + static_cast<size_t>(numIndices));
+  for (int i = 0; i < numIndices; ++i) indices_.push_back(base + indices[i]);
+}
+
+void RenderSupport::addQuad(const Texture* texture, const Point corners[4], std::uint32_t rgb, float alpha,
+                            BlendMode mode) {
+  Point pos[4] = {corners[0], corners[1], corners[2], corners[3]};
+  if (texture && texture->frame()) {
+    // The corners span the frame; the trimmed pixels cover only part of it.
+    Rectangle f = texture->contentInFrame();
+    auto at = [&](double s, double t) {
+      return Point{(1 - s) * (1 - t) * corners[0].x + s * (1 - t) * corners[1].x + (1 - s) * t * corners[2].x +
+                       s * t * corners[3].x,
+                   (1 - s) * (1 - t) * corners[0].y + s * (1 - t) * corners[1].y + (1 - s) * t * corners[2].y +
+                       s * t * corners[3].y};
+    };
+    pos[0] = at(f.x, f.y);
+    pos[1] = at(f.right(), f.y);
+    pos[2] = at(f.x, f.bottom());
+    pos[3] = at(f.right(), f.bottom());
+  }
+  static const Point fullUv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  addQuad(texture, pos, fullUv, rgb, alpha, mode);
+}
+
+void RenderSupport::addQuad(const Texture* texture, const Point corners[4], const Point uv[4], std::uint32_t rgb,
+                            float alpha, BlendMode mode) {
+  NativeTexture* native = nullptr;
+  if (texture) {
+    native = texture->native(renderer_);
+    if (!native) return;
+  }
+  float a = alpha * state_.alpha;
+  if (a <= 0) return;
+  if (mode == BlendMode::Auto) mode = effectiveBlend((!texture || texture->isOpaque()) && alpha >= 1.0f);
+  Vertex* v = appendQuads(native, mode, 1);
+  const Matrix& m = state_.matrix;
+  for (int i = 0; i < 4; ++i) {
+    Point p = m.transform(corners[i]);
+    v[i].x = static_cast<float>(p.x);
+    v[i].y = static_cast<float>(p.y);
+    setVertexColor(v[i], rgb, a);
+    if (texture) {
+      Point t = texture->rootUV(uv[i].x, uv[i].y);
+      v[i].u = static_cast<float>(t.x);
+      v[i].v = static_cast<float>(t.y);
+    } else {
+      v[i].u = v[i].v = 0;
+    }
+  }
+}
+
+void RenderSupport::flush() {
+  if (vertices_.empty()) return;
+  // A NaN or infinite position (a property set to one) would reach the rasterizer's float to
+  // int conversions; such vertices collapse to the origin instead.
+  for (Vertex& v : vertices_)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::abs(v.x) > 1e7f || std::abs(v.y) > 1e7f) v.x = v.y = 0;
+  renderer_.drawTriangles(batchTexture_, batchBlend_, vertices_.data(), static_cast<int>(vertices_.size()),
+                          indices_.data(), static_cast<int>(indices_.size()));
+  ++batches_;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void RenderSupport::beginFrame(NativeTexture* target, std::uint32_t clearArgb) {
+  vertices_.clear();
+  indices_.clear();
+  batches_ = 0;
+  state_ = State{};
+  target_ = target;
+  renderer_.setRenderTarget(target);
+  renderer_.clear(clearArgb);
+}
+
+void RenderSupport::endFrame() { flush(); }
+
+void RenderSupport::renderToTarget(DisplayObject& obj, const Matrix& matrix, NativeTexture* target,
+                                   std::vector<std::uint32_t>* readBack) {
+  flush();
+  State saved = state_;
+  NativeTexture* savedTarget = target_;
+  target_ = target;
+  renderer_.setRenderTarget(target);
+  renderer_.clear(0x00000000);
+  state_ = State{matrix, 1.0f, BlendMode::Auto};
+  obj.render(*this);
+  flush();
+  if (readBack && target) {
+    readBack->resize(static_cast<size_t>(target->width()) * static_cast<size_t>(target->height()));
+    if (!renderer_.readPixels(0, 0, target->width(), target->height(), readBack->data()))
+      std::fill(readBack->begin(), readBack->end(), 0u);
+  }
+  target_ = savedTarget;
+  renderer_.setRenderTarget(savedTarget);
+  state_ = saved;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+enum class BlendMode : std::uint8_t {
+  Auto,    // inherit from the parent; opaque quads on the stage draw without blending
+  Normal,  // source over
+  Add,     // additive (glows, sparks)
+  Multiply,
+  None,  // opaque copy
+};
+
+// Layout-compatible with SDL_Vertex so the SDL backend can hand batches over as they are.
+struct Vertex {
+  float x, y;
+  std::uint8_t r, g, b, a;
+  float u, v;
+};
+
+// A texture living in the backend (GPU or SDL). Pixel data is ARGB8888 (0xAARRGGBB per pixel),
+// not premultiplied.
+class NativeTexture {
+ public:
+  virtual ~NativeTexture() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // False once the backend that made it is gone; such a texture draws nothing.
+  virtual bool valid() const = 0;
+};
+
+// The small drawing interface the engine needs; a phone backend implements the same calls.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  virtual std::shared_ptr<NativeTexture> createTexture(int width, int height, const std::uint32_t* argb) = 0;
+  // Replaces the pixels of a texture made by createTexture (same size).
+  virtual bool updateTexture(NativeTexture& texture, const std::uint32_t* argb) = 0;
+  virtual std::shared_ptr<NativeTexture> createRenderTarget(int width, int height) = 0;
+
+  // nullptr selects the screen.
+  virtual void setRenderTarget(NativeTexture* target) = 0;
+  virtual void clear(std::uint32_t argb) = 0;
+  // Triangles in the current target's pixel space; texture may be null (vertex colours only).
+  virtual void drawTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
+                             const int* indices, int numIndices) = 0;
+  // Reads a rectangle of the current target into out (width*height ARGB values).
+  virtual bool readPixels(int x, int y, int width, int height, std::uint32_t* out) = 0;
+  virtual void present() = 0;
+
+  // Counts draw calls since the last reset, for tests and benchmarks.
+  virtual long drawCalls() const = 0;
+  virtual void resetDrawCalls() = 0;
+};
+
+}  // namespace engine

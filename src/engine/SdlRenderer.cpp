@@ -1,0 +1,157 @@
+#include "engine/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "platform/Log.h"
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord), "Vertex must match SDL_Vertex");
+
+namespace {
+
+class SdlTexture;
+
+}  // namespace
+
+// Textures made by one SDL renderer. When the renderer goes, it destroys those still alive, so a
+// texture released later never touches a dead SDL_Renderer.
+struct SdlRenderer::Registry {
+  bool alive = true;
+  std::unordered_set<NativeTexture*> live;
+};
+
+namespace {
+
+class SdlTexture final : public NativeTexture {
+ public:
+  SdlTexture(SDL_Texture* t, int w, int h, std::shared_ptr<SdlRenderer::Registry> reg)
+      : texture(t), w_(w), h_(h), registry(std::move(reg)) {
+    registry->live.insert(this);
+  }
+  ~SdlTexture() override {
+    if (registry->alive) {
+      registry->live.erase(this);
+      if (texture) SDL_DestroyTexture(texture);
+    }
+  }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  bool valid() const override { return registry->alive && texture; }
+
+  SDL_Texture* texture;
+  int w_, h_;
+  std::shared_ptr<SdlRenderer::Registry> registry;
+};
+
+SDL_BlendMode toSdl(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MUL;
+    case BlendMode::None:
+      return SDL_BLENDMODE_NONE;
+    case BlendMode::Auto:
+    case BlendMode::Normal:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), registry_(std::make_shared<Registry>()) {}
+
+SdlRenderer::~SdlRenderer() {
+  registry_->alive = false;
+  for (NativeTexture* t : registry_->live) {
+    auto* st = static_cast<SdlTexture*>(t);
+    if (st->texture) SDL_DestroyTexture(st->texture);
+    st->texture = nullptr;
+  }
+  registry_->live.clear();
+}
+
+std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access) {
+  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+  if (!t) {
+    platform::logLine(std::string("engine: SDL_CreateTexture failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return std::make_shared<SdlTexture>(t, width, height, registry_);
+}
+
+std::shared_ptr<NativeTexture> SdlRenderer::createTexture(int width, int height, const std::uint32_t* argb) {
+  auto t = makeTexture(width, height, SDL_TEXTUREACCESS_STATIC);
+  if (t && argb) SDL_UpdateTexture(static_cast<SdlTexture*>(t.get())->texture, nullptr, argb, width * 4);
+  return t;
+}
+
+bool SdlRenderer::updateTexture(NativeTexture& texture, const std::uint32_t* argb) {
+  auto& t = static_cast<SdlTexture&>(texture);
+  if (!t.valid() || !argb) return false;
+  return SDL_UpdateTexture(t.texture, nullptr, argb, t.width() * 4) == 0;
+}
+
+std::shared_ptr<NativeTexture> SdlRenderer::createRenderTarget(int width, int height) {
+  return makeTexture(width, height, SDL_TEXTUREACCESS_TARGET);
+}
+
+void SdlRenderer::setRenderTarget(NativeTexture* target) {
+  SDL_Texture* t = nullptr;
+  if (target) {
+    auto* st = static_cast<SdlTexture*>(target);
+    if (!st->valid()) return;
+    t = st->texture;
+  }
+  SDL_SetRenderTarget(renderer_, t);
+}
+
+void SdlRenderer::clear(std::uint32_t argb) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
+                                const int* indices, int numIndices) {
+  if (numVertices <= 0) return;
+  SDL_Texture* t = nullptr;
+  SDL_BlendMode blend = toSdl(mode);
+  if (texture) {
+    auto* st = static_cast<SdlTexture*>(texture);
+    if (!st->valid()) return;
+    t = st->texture;
+    SDL_SetTextureBlendMode(t, blend);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, blend);
+  }
+  ++drawCalls_;
+  // Same layout (asserted above); SDL only reads the array.
+  SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices), numVertices, indices, numIndices);
+}
+
+bool SdlRenderer::readPixels(int x, int y, int width, int height, std::uint32_t* out) {
+  if (width <= 0 || height <= 0 || !out) return false;
+  SDL_Rect r{x, y, width, height};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out, width * 4) != 0) {
+    platform::logLine(std::string("engine: SDL_RenderReadPixels failed: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace engine

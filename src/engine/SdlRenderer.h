@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// The SDL backend: textures are SDL_Textures, batches go to SDL_RenderGeometry. The
+// SDL_Renderer belongs to the caller and must outlive this object.
+class SdlRenderer final : public Renderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  std::shared_ptr<NativeTexture> createTexture(int width, int height, const std::uint32_t* argb) override;
+  bool updateTexture(NativeTexture& texture, const std::uint32_t* argb) override;
+  std::shared_ptr<NativeTexture> createRenderTarget(int width, int height) override;
+  void setRenderTarget(NativeTexture* target) override;
+  void clear(std::uint32_t argb) override;
+  void drawTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
+                     const int* indices, int numIndices) override;
+  bool readPixels(int x, int y, int width, int height, std::uint32_t* out) override;
+  void present() override;
+  long drawCalls() const override { return drawCalls_; }
+  void resetDrawCalls() override { drawCalls_ = 0; }
+
+  SDL_Renderer* sdl() const { return renderer_; }
+
+  struct Registry;
+
+ private:
+  std::shared_ptr<NativeTexture> makeTexture(int width, int height, int access);
+  SDL_Renderer* renderer_;
+  std::shared_ptr<Registry> registry_;
+  long drawCalls_ = 0;
+};
+
+}  // namespace engine

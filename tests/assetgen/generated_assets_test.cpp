@@ -1,0 +1,225 @@
+// Checks the asset folder the build generated from assets/: what the shell asks for is there,
+// at the sizes the manifests give, and loads with the engine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assetgen/BitmapFont.h"
+#include "assetgen/Generator.h"
+#include "engine/BitmapFont.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kAssets = NITZI_ASSETS_DIR;
+const fs::path kManifests = fs::path(NITZI_SOURCE_DIR) / "assets";
+
+std::vector<std::uint8_t> bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+std::string textOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<json> manifestsOfKind(const std::string& kind) {
+  std::vector<json> out;
+  for (const auto& e : fs::recursive_directory_iterator(kManifests))
+    if (e.path().extension() == ".json") {
+      json doc = json::parse(textOf(e.path()));
+      if (doc.value("kind", "") == kind) out.push_back(doc);
+    }
+  return out;
+}
+
+std::shared_ptr<engine::TextureAtlas> loadAtlas(const std::string& output) {
+  auto texture = engine::Texture::fromBytes(bytesOf(kAssets / (output + ".png")));
+  if (!texture) return nullptr;
+  return engine::TextureAtlas::fromXml(texture, textOf(kAssets / (output + ".xml")));
+}
+
+// The names the shell's screens ask of each atlas.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kShellAtlases = {
+    {"General", {"home", "parentButton", "tittle", "left", "right", "backAge", "selectedAge", "age1", "age2", "age3",
+                 "age4", "age5", "backButton", "stickerBook", "barBack", "bar", "barBackLines", "giftBox",
+                 "particle", "emtyTexture"}},
+    {"atlas1", {"paint", "colors", "sort", "shapes", "relax", "AnimalsSlide", "Animals", "Lotto", "shadow", "matching"}},
+    {"atlas2", {"connectTheDots", "fixImage", "findNitzi", "imagination", "changer", "counting", "numbers", "letters",
+                "find"}},
+    {"atlas3", {"Story", "monsters", "findOneImageNoCopy", "classic", "series", "engish", "matrix", "words", "puzzle"}},
+    {"atlas4", {"2048", "slidePuzzle", "hanoi", "colorBlind", "stereogram", "pegSolitare"}},
+    {"atlas5", {"ludo", "snakesNleaders", "4InArow", "ticTacToe", "airHocky", "FindSameParentKid", "emotions",
+                "gettingReady"}},
+    {"stickerBook/stickersBook", {"title", "colorPalleteButton", "back", "next", "closePallete"}},
+    {"stickerBook/greenBox", {"boxShadow", "backBox", "frontBox", "topBox"}},
+    {"stickerBook/blueBox", {"boxShadow", "backBox", "frontBox", "topBox"}},
+    {"stickerBook/orangeBox", {"boxShadow", "backBox", "frontBox", "topBox"}},
+    {"ParentsScreen/parents", {"title", "ButtonShare"}},
+};
+
+}  // namespace
+
+TEST(GeneratedAssets, EveryAtlasLoadsAndHoldsExactlyItsManifestsPictures) {
+  std::set<std::string> seen;
+  for (const json& m : manifestsOfKind("atlas")) {
+    const std::string output = m["output"];
+    SCOPED_TRACE(output);
+    seen.insert(output);
+    auto atlas = loadAtlas(output);
+    ASSERT_TRUE(atlas) << "atlas does not load";
+    std::vector<std::string> expected;
+    std::map<std::string, std::pair<int, int>> sizes;
+    for (const json& e : m["entries"]) {
+      expected.push_back(e["name"]);
+      sizes[e["name"]] = {e["size"][0], e["size"][1]};
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(atlas->getNames(), expected);
+
+    const int sheetW = atlas->texture()->rootWidth(), sheetH = atlas->texture()->rootHeight();
+    EXPECT_LE(sheetW, 4096);
+    EXPECT_LE(sheetH, 4096);
+    // Each picture at its manifest size, inside the sheet, and clear of its neighbours by the padding.
+    std::vector<engine::Rectangle> regions;
+    for (const std::string& name : expected) {
+      auto t = atlas->getTexture(name);
+      ASSERT_TRUE(t) << name;
+      EXPECT_EQ(t->width(), sizes[name].first) << name;
+      EXPECT_EQ(t->height(), sizes[name].second) << name;
+      const engine::Rectangle r = t->region();
+      EXPECT_GE(r.x, 0);
+      EXPECT_GE(r.y, 0);
+      EXPECT_LE(r.x + r.width, sheetW);
+      EXPECT_LE(r.y + r.height, sheetH);
+      for (const engine::Rectangle& o : regions) {
+        const bool apart = r.x >= o.x + o.width + 2 || o.x >= r.x + r.width + 2 || r.y >= o.y + o.height + 2 ||
+                           o.y >= r.y + r.height + 2;
+        EXPECT_TRUE(apart) << name << " touches another picture";
+      }
+      regions.push_back(r);
+    }
+    // Names are written sorted.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(textOf(kAssets / (output + ".xml")).c_str()));
+    std::vector<std::string> written;
+    for (auto sub : doc.child("TextureAtlas").children("SubTexture")) written.push_back(sub.attribute("name").value());
+    EXPECT_TRUE(std::is_sorted(written.begin(), written.end()));
+  }
+  for (const auto& [output, names] : kShellAtlases) {
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(seen.count(output)) << "no manifest makes this atlas";
+    auto atlas = loadAtlas(output);
+    ASSERT_TRUE(atlas);
+    for (const std::string& n : names) EXPECT_TRUE(atlas->getTexture(n)) << n;
+  }
+}
+
+TEST(GeneratedAssets, ShellPicturesExistAtTheirSizes) {
+  struct Picture {
+    std::string path;
+    int width, height;
+  };
+  std::vector<Picture> pictures = {
+      {"stickerBook/colorPallete.png", 1600, 534}, {"ParentsScreen/backGround.png", 2048, 1536},
+      {"mascot/nitzi.png", 500, 600},              {"houseAds/banner.png", 1280, 200},
+      {"houseAds/native.png", 1200, 300},          {"houseAds/interstitial.png", 1536, 2048},
+      {"houseAds/interstitial_land.png", 2048, 1536}};
+  for (int p = 1; p <= 5; ++p) pictures.push_back({"stickerBook/sticker" + std::to_string(p) + ".png", 1945, 973});
+  for (int n = 1; n <= 60; ++n)
+    for (const char* q : {"UL", "UR", "DL", "DR"})
+      pictures.push_back({"stickerBook/" + std::to_string(n) + q + ".png", 128, 128});
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.path);
+    auto image = engine::Texture::decode(bytesOf(kAssets / p.path));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, p.width);
+    EXPECT_EQ(image->height, p.height);
+  }
+  // The parents' background is drawn without blending: it must be opaque.
+  auto bg = engine::Texture::fromBytes(bytesOf(kAssets / "ParentsScreen/backGround.png"));
+  ASSERT_TRUE(bg);
+  EXPECT_TRUE(bg->isOpaque());
+  // A sticker's four quarters are cut from one picture: each has something on it.
+  for (const char* q : {"UL", "UR", "DL", "DR"}) {
+    auto image = engine::Texture::decode(bytesOf(kAssets / (std::string("stickerBook/13") + q + ".png")));
+    ASSERT_TRUE(image);
+    const std::uint32_t centre = image->pixels[static_cast<size_t>(64 * 128 + 64)];
+    EXPECT_EQ(centre >> 24, 255u) << q;
+  }
+}
+
+TEST(GeneratedAssets, FontHasEveryCharacterTheShellShows) {
+  const fs::path base = kAssets / "fonts/fontAnswersAndNumbersAssistant100";
+  auto texture = engine::Texture::fromBytes(bytesOf(base.string() + ".png"));
+  ASSERT_TRUE(texture);
+  std::string error;
+  auto font = engine::BitmapFont::fromXml(texture, textOf(base.string() + ".fnt"), &error);
+  ASSERT_TRUE(font) << error;
+  EXPECT_EQ(font->size(), 100);
+
+  std::u32string needed = assetgen::decodeUtf8(
+      "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,!?:-'\"()/+=%");
+  for (char32_t c = 0x05D0; c <= 0x05EA; ++c) needed += c;  // the 27 letters, final forms included
+  std::function<void(const json&)> collect = [&](const json& v) {
+    if (v.is_string()) {
+      needed += assetgen::decodeUtf8(v.get<std::string>());
+    } else if (v.is_array() || v.is_object()) {
+      for (const json& c : v) collect(c);
+    }
+  };
+  for (const json& m : manifestsOfKind("texts")) collect(m["texts"]);
+  for (char32_t c : needed) {
+    const engine::BitmapChar* ch = font->getChar(c);
+    ASSERT_TRUE(ch) << "no glyph for U+" << std::hex << static_cast<unsigned>(c);
+    if (c != U' ') {
+      EXPECT_TRUE(ch->texture) << "empty glyph for U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
+  // A menu title lays out on one line within its box at a shrunk size.
+  auto layout = font->arrangeChars(300, 60, "אבחון עיוורון צבעים", engine::BitmapFont::NativeSize,
+                                   engine::HAlign::Center, engine::VAlign::Top, true);
+  EXPECT_EQ(layout.lines, 1);
+  EXPECT_LT(layout.fontSize, 100);
+}
+
+TEST(GeneratedAssets, EverySoundOfTheShellExistsAndTheBuiltInSourceListsThemAll) {
+  const json shell = json::parse(textOf(kManifests / "texts/shell.json"));
+  auto isMp3 = [](const std::vector<std::uint8_t>& b) {
+    return b.size() > 1000 && ((b[0] == 0xFF && (b[1] & 0xE0) == 0xE0) || (b[0] == 'I' && b[1] == 'D' && b[2] == '3'));
+  };
+  for (const json& name : shell["sounds"]["files"]) {
+    SCOPED_TRACE(name.get<std::string>());
+    EXPECT_TRUE(isMp3(bytesOf(kAssets / "audio" / (name.get<std::string>() + ".mp3"))));
+  }
+  std::vector<std::pair<std::string, std::string>> clips;
+  for (const json& name : shell["sounds"]["builtin"]) {
+    const fs::path p = kAssets / ".builtin" / (name.get<std::string>() + ".mp3");
+    SCOPED_TRACE(p.string());
+    EXPECT_TRUE(isMp3(bytesOf(p)));
+    // Built-in clips are not asset files: the sound service looks for files of these names.
+    EXPECT_FALSE(fs::exists(kAssets / "audio" / (name.get<std::string>() + ".mp3")));
+    clips.emplace_back(name, textOf(p));
+  }
+  std::sort(clips.begin(), clips.end());
+  const std::string source = assetgen::builtinSource(clips);
+  EXPECT_NE(source.find("#include \"BuiltinMedia.h\""), std::string::npos);
+  for (const auto& [name, bytes] : clips) {
+    const std::string row = "{\"" + name + "\", kClip";
+    EXPECT_EQ(source.find(row), source.rfind(row)) << name;
+    EXPECT_NE(source.find(row), std::string::npos) << name;
+  }
+}

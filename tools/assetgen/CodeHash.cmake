@@ -1,0 +1,18 @@
+# Writes a header with one hash over the generator's own sources, so that a changed generator
+# rebuilds what it makes (the outputs' stamps include it). Run at build time with -DOUT and -DDIR.
+file(GLOB files ${DIR}/*.cpp ${DIR}/*.h ${DIR}/*.cmake)
+list(SORT files)
+set(all "")
+foreach(f ${files})
+  file(SHA256 ${f} h)
+  string(APPEND all "${h}")
+endforeach()
+string(SHA256 code "${all}")
+string(SUBSTRING "${code}" 0 24 code)
+set(text "#pragma once\n// Generated at build time from the generator's sources.\n#define ASSETGEN_CODE_HASH \"${code}\"\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT "${old}" STREQUAL "${text}")
+  file(WRITE ${OUT} "${text}")
+endif()
