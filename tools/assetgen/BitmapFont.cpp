@@ -97,17 +97,17 @@ std::string hexCode(char32_t c) {
 }
 }  // namespace
 
-BitmapFontFiles buildBitmapFont(const BitmapFontSpec& spec) {
-  if (spec.size < 8 || spec.size > 400) throw Error("font size must be 8 to 400 pixels");
+BitmapFontFiles buildBitmapFont(const BitmapFontRequest& font) {
+  if (font.size < 8 || font.size > 400) throw Error("font size must be 8 to 400 pixels");
   Library lib;
-  Face hebrew(lib.lib, spec.hebrewFont, spec.size);
-  Face other(lib.lib, spec.otherFont, spec.size);
+  Face hebrew(lib.lib, font.hebrewFont, font.size);
+  Face other(lib.lib, font.otherFont, font.size);
   const auto ascent = [](const Face& f) { return static_cast<int>((f.face->size->metrics.ascender + 32) >> 6); };
   const auto descent = [](const Face& f) { return static_cast<int>((-f.face->size->metrics.descender + 32) >> 6); };
   const int base = std::max(ascent(hebrew), ascent(other));
   const int lineHeight = base + std::max(descent(hebrew), descent(other));
 
-  std::set<char32_t> ids(spec.chars.begin(), spec.chars.end());
+  std::set<char32_t> ids(font.chars.begin(), font.chars.end());
   ids.erase(U'\n');
   ids.erase(U'\r');
   std::vector<Glyph> glyphs;
@@ -145,50 +145,50 @@ BitmapFontFiles buildBitmapFont(const BitmapFontSpec& spec) {
     if (g.width > 0 && g.height > 0) items.push_back({hexCode(g.id), g.width, g.height});
   // A border as wide as the gap keeps edge glyphs from sampling the page's wrap-around.
   for (PackItem& it : items) {
-    it.width += spec.padding;
-    it.height += spec.padding;
+    it.width += font.padding;
+    it.height += font.padding;
   }
-  PackResult sheet = pack(items, spec.padding, 4096);
+  PackResult sheet = pack(items, font.padding, 4096);
   if (!sheet.fits) throw Error("the glyphs do not fit a 4096x4096 page");
   std::map<std::string, const PackItem*> place;
   for (const PackItem& it : items) place[it.name] = &it;
 
-  const int pageW = sheet.width + spec.padding, pageH = sheet.height + spec.padding;
+  const int pageW = sheet.width + font.padding, pageH = sheet.height + font.padding;
   SurfacePtr page = makeSurface(pageW, pageH);
   cairo_surface_flush(page.get());
   unsigned char* px = cairo_image_surface_get_data(page.get());
   const int stride = cairo_image_surface_get_stride(page.get());
 
   pugi::xml_document doc;
-  pugi::xml_node font = doc.append_child("font");
-  pugi::xml_node info = font.append_child("info");
-  info.append_attribute("face") = spec.face.c_str();
-  info.append_attribute("size") = spec.size;
+  pugi::xml_node root = doc.append_child("font");
+  pugi::xml_node info = root.append_child("info");
+  info.append_attribute("face") = font.face.c_str();
+  info.append_attribute("size") = font.size;
   info.append_attribute("bold") = 1;
   info.append_attribute("italic") = 0;
   info.append_attribute("unicode") = 1;
   info.append_attribute("smooth") = 1;
   info.append_attribute("aa") = 1;
   info.append_attribute("padding") = "0,0,0,0";
-  info.append_attribute("spacing") = (std::to_string(spec.padding) + "," + std::to_string(spec.padding)).c_str();
-  pugi::xml_node common = font.append_child("common");
+  info.append_attribute("spacing") = (std::to_string(font.padding) + "," + std::to_string(font.padding)).c_str();
+  pugi::xml_node common = root.append_child("common");
   common.append_attribute("lineHeight") = lineHeight;
   common.append_attribute("base") = base;
   common.append_attribute("scaleW") = pageW;
   common.append_attribute("scaleH") = pageH;
   common.append_attribute("pages") = 1;
   common.append_attribute("packed") = 0;
-  pugi::xml_node pageNode = font.append_child("pages").append_child("page");
+  pugi::xml_node pageNode = root.append_child("pages").append_child("page");
   pageNode.append_attribute("id") = 0;
-  pageNode.append_attribute("file") = spec.pageFile.c_str();
-  pugi::xml_node chars = font.append_child("chars");
+  pageNode.append_attribute("file") = font.pageFile.c_str();
+  pugi::xml_node chars = root.append_child("chars");
   chars.append_attribute("count") = static_cast<unsigned>(glyphs.size());
   for (const Glyph& g : glyphs) {
     int gx = 0, gy = 0;
     if (g.width > 0 && g.height > 0) {
       const PackItem* it = place.at(hexCode(g.id));
-      gx = it->x + spec.padding;
-      gy = it->y + spec.padding;
+      gx = it->x + font.padding;
+      gy = it->y + font.padding;
       for (int y = 0; y < g.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(px + static_cast<size_t>(gy + y) * stride);
         for (int x = 0; x < g.width; ++x) {
@@ -209,7 +209,7 @@ BitmapFontFiles buildBitmapFont(const BitmapFontSpec& spec) {
     ch.append_attribute("page") = 0;
     ch.append_attribute("chnl") = 15;
   }
-  font.append_child("kernings").append_attribute("count") = 0;
+  root.append_child("kernings").append_attribute("count") = 0;
   cairo_surface_mark_dirty(page.get());
 
   std::ostringstream xml;

@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-struct BitmapFontSpec {
+struct BitmapFontRequest {
   fs::path hebrewFont;  // Hebrew block (U+0590..U+05FF, U+FB1D..U+FB4F)
   fs::path otherFont;   // everything else: Latin, digits, punctuation
   std::string face = "Noto Sans Hebrew";
@@ -21,7 +21,7 @@ struct BitmapFontFiles {
   std::string fnt;
 };
 
-BitmapFontFiles buildBitmapFont(const BitmapFontSpec& spec);  // throws Error (e.g. a missing glyph)
+BitmapFontFiles buildBitmapFont(const BitmapFontRequest& spec);  // throws Error (e.g. a missing glyph)
 
 std::u32string decodeUtf8(const std::string& text);  // throws Error on malformed input
 std::string encodeUtf8(char32_t c);

@@ -110,14 +110,14 @@ std::pair<int, int> entrySize(const json& e, const std::string& name) {
 }
 
 // One picture of a manifest, ready to draw.
-struct PictureSpec {
+struct Picture {
   std::string name;
   int width = 0, height = 0;
   double viewW = 0, viewH = 0;
   json ops;
 };
 
-void checkedRecipe(PictureSpec& p, const json& e, const Templates& templates, const EmojiLibrary& emoji,
+void checkedRecipe(Picture& p, const json& e, const Templates& templates, const EmojiLibrary& emoji,
                    RecipeUse& use) {
   if (!e.contains("draw")) throw EntryError(p.name, "needs \"draw\": a list of operations or {\"emoji\": code}");
   const json& draw = e["draw"];
@@ -145,9 +145,9 @@ void checkedRecipe(PictureSpec& p, const json& e, const Templates& templates, co
   }
 }
 
-PictureSpec pictureSpec(const json& e, const std::string& name, const Templates& templates,
+Picture pictureOf(const json& e, const std::string& name, const Templates& templates,
                         const EmojiLibrary& emoji, RecipeUse& use) {
-  PictureSpec p;
+  Picture p;
   p.name = name;
   requireString(e, "about", name);
   std::tie(p.width, p.height) = entrySize(e, name);
@@ -165,11 +165,11 @@ PictureSpec pictureSpec(const json& e, const std::string& name, const Templates&
   return p;
 }
 
-json pictureKey(const PictureSpec& p) {
+json pictureKey(const Picture& p) {
   return json{{"name", p.name}, {"size", {p.width, p.height}}, {"view", {p.viewW, p.viewH}}, {"ops", p.ops}};
 }
 
-SurfacePtr renderPicture(const PictureSpec& p, const EmojiLibrary& emoji) {
+SurfacePtr renderPicture(const Picture& p, const EmojiLibrary& emoji) {
   SurfacePtr surface = makeSurface(p.width, p.height);
   ContextPtr cr = makeContext(surface.get());
   cairo_scale(cr.get(), p.width / p.viewW, p.height / p.viewH);
@@ -186,7 +186,7 @@ std::string padded(int value, int digits) {
 
 // Frames of an animated entry: name + zero-padded number, each a transformed copy of the recipe,
 // so that listing the atlas by prefix gives them in order.
-std::vector<PictureSpec> framesOf(const PictureSpec& base, const json& e) {
+std::vector<Picture> framesOf(const Picture& base, const json& e) {
   const json& f = e["frames"];
   if (!f.is_object() || !f.contains("count") || !f["count"].is_number_integer())
     throw EntryError(base.name, "\"frames\" needs \"count\"");
@@ -202,10 +202,10 @@ std::vector<PictureSpec> framesOf(const PictureSpec& base, const json& e) {
       throw EntryError(base.name, std::string("\"animate\".") + key + " must be [from, to]");
     return v[0].get<double>() + (v[1].get<double>() - v[0].get<double>()) * t;
   };
-  std::vector<PictureSpec> out;
+  std::vector<Picture> out;
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / count;  // a loop: the last frame leads back to the first
-    PictureSpec p = base;
+    Picture p = base;
     p.name = base.name + padded(first + i, digits);
     const double cx = p.viewW / 2, cy = p.viewH / 2;
     p.ops = json::array({json{{"op", "group"},
@@ -376,31 +376,33 @@ class Loader {
     if (!isSafeRelativePath(output)) throw Error("needs \"output\": the atlas path without extension");
     const int padding = doc.value("padding", 2);
     if (padding < 0 || padding > 64) throw Error("\"padding\" must be 0 to 64");
-    auto pictures = std::make_shared<std::vector<PictureSpec>>();
+    auto pictures = std::make_shared<std::vector<Picture>>();
     RecipeUse use;
     std::set<std::string> names;
+    const size_t faultsBefore = plan_.errors.size();
     for (const json& e : entriesOf(doc)) {
       entry([&] {
         const std::string name = entryName(e);
-        PictureSpec p = pictureSpec(e, name, templates_, emoji_, use);
+        Picture p = pictureOf(e, name, templates_, emoji_, use);
         if (p.width + padding > kMaxSide || p.height + padding > kMaxSide)
           throw EntryError(name, "impossible size: does not fit a " + std::to_string(kMaxSide) + " atlas");
-        std::vector<PictureSpec> list;
+        std::vector<Picture> list;
         if (e.contains("frames")) list = framesOf(p, e);
         else list.push_back(std::move(p));
-        for (PictureSpec& q : list) {
+        for (Picture& q : list) {
           if (!names.insert(q.name).second) throw EntryError(q.name, "a second sub-picture of this name");
           pictures->push_back(std::move(q));
         }
       });
     }
+    if (plan_.errors.size() != faultsBefore) return;  // its entries' faults are reported already
     if (pictures->empty()) throw Error("an atlas without pictures");
     std::sort(pictures->begin(), pictures->end(),
-              [](const PictureSpec& a, const PictureSpec& b) { return a.name < b.name; });
+              [](const Picture& a, const Picture& b) { return a.name < b.name; });
     // Catch an atlas that cannot fit now, naming it, rather than in the middle of the build.
     std::vector<PackItem> items;
     double area = 0;
-    for (const PictureSpec& p : *pictures) {
+    for (const Picture& p : *pictures) {
       items.push_back({p.name, p.width, p.height});
       area += static_cast<double>(p.width) * p.height;
     }
@@ -412,7 +414,7 @@ class Loader {
     task.label = output + ".png";
     task.outputs = {output + ".png", output + ".xml"};
     json key{{"kind", "atlas"}, {"output", output}, {"padding", padding}, {"pictures", json::array()}};
-    for (const PictureSpec& p : *pictures) key["pictures"].push_back(pictureKey(p));
+    for (const Picture& p : *pictures) key["pictures"].push_back(pictureKey(p));
     task.key = std::move(key);
     task.inputs = inputsOf(use, emoji_);
     task.weight = area / 1e5 + static_cast<double>(pictures->size());
@@ -420,7 +422,7 @@ class Loader {
     task.build = [pictures, padding, output, imageName](const BuildContext& ctx) {
       std::vector<PackItem> items;
       std::map<std::string, SurfacePtr> rendered;
-      for (const PictureSpec& p : *pictures) {
+      for (const Picture& p : *pictures) {
         rendered[p.name] = renderPicture(p, *ctx.emoji);
         items.push_back({p.name, p.width, p.height});
       }
@@ -462,7 +464,7 @@ class Loader {
         if (ext != ".png" && ext != ".jpg" && ext != ".jpeg")
           throw EntryError(name, "a picture's name ends in .png, .jpg or .jpeg");
         RecipeUse use;
-        auto p = std::make_shared<PictureSpec>(pictureSpec(e, name, templates_, emoji_, use));
+        auto p = std::make_shared<Picture>(pictureOf(e, name, templates_, emoji_, use));
         if (ext != ".png") {
           try {
             parseColor(e.value("background", std::string("#FFFFFF")));
@@ -526,34 +528,34 @@ class Loader {
   void font(const json& doc) {
     const std::string output = doc.value("output", std::string());
     if (!isSafeRelativePath(output)) throw Error("needs \"output\": the font path without extension");
-    auto spec = std::make_shared<BitmapFontSpec>();
-    spec->size = doc.value("size", 100);
-    spec->padding = doc.value("padding", 2);
-    spec->pageFile = fs::path(output).filename().string() + ".png";
+    auto request = std::make_shared<BitmapFontRequest>();
+    request->size = doc.value("size", 100);
+    request->padding = doc.value("padding", 2);
+    request->pageFile = fs::path(output).filename().string() + ".png";
     const std::string hebrew = doc.value("hebrewFamily", std::string("Noto Sans Hebrew"));
     const std::string other = doc.value("otherFamily", std::string("Noto Sans"));
     const bool bold = doc.value("bold", true);
-    spec->face = hebrew;
-    spec->hebrewFont = findFontFile(hebrew, bold);
-    spec->otherFont = findFontFile(other, bold);
+    request->face = hebrew;
+    request->hebrewFont = findFontFile(hebrew, bold);
+    request->otherFont = findFontFile(other, bold);
     std::u32string chars = decodeUtf8(doc.value("chars", std::string()));
     if (doc.value("includeTexts", true)) chars += decodeUtf8(texts_);
     std::set<char32_t> unique(chars.begin(), chars.end());
     unique.erase(U'\n');
     if (unique.empty()) throw Error("a font without characters");
-    spec->chars.assign(unique.begin(), unique.end());
+    request->chars.assign(unique.begin(), unique.end());
     std::string list;
-    for (char32_t c : spec->chars) list += encodeUtf8(c);
+    for (char32_t c : request->chars) list += encodeUtf8(c);
     Task task;
     task.label = output + ".fnt";
     task.outputs = {output + ".png", output + ".fnt"};
-    task.key = json{{"kind", "font"},          {"output", output},     {"size", spec->size},
-                    {"padding", spec->padding}, {"hebrew", hebrew},     {"other", other},
+    task.key = json{{"kind", "font"},          {"output", output},     {"size", request->size},
+                    {"padding", request->padding}, {"hebrew", hebrew},     {"other", other},
                     {"bold", bold},             {"chars", list}};
-    task.inputs = {spec->hebrewFont, spec->otherFont};
+    task.inputs = {request->hebrewFont, request->otherFont};
     task.weight = 5;
-    task.build = [spec, output](const BuildContext& ctx) {
-      BitmapFontFiles files = buildBitmapFont(*spec);
+    task.build = [request, output](const BuildContext& ctx) {
+      BitmapFontFiles files = buildBitmapFont(*request);
       writeFileAtomic(ctx.out / (output + ".png"), files.png);
       writeFileAtomic(ctx.out / (output + ".fnt"), files.fnt);
     };
@@ -598,7 +600,7 @@ class Loader {
           throw EntryError(pageName, "needs \"pictures\"");
         requireString(pg, "about", pageName);
         json pageOps = pageRecipe(pg, places, number, pageW, pageH, blockW, blockH, pi, pages.size(), style);
-        PictureSpec page;
+        Picture page;
         page.name = "sticker" + std::to_string(pi + 1) + ".png";
         page.width = pageW;
         page.height = pageH;
@@ -615,14 +617,14 @@ class Loader {
     }
   }
 
-  void addPictureTask(const std::string& folder, const PictureSpec& spec, const std::string& entryLabel) {
+  void addPictureTask(const std::string& folder, const Picture& spec, const std::string& entryLabel) {
     RecipeUse use;
     try {
       checkRecipe(spec.ops, emoji_, use);
     } catch (const Error& err) {
       throw EntryError(entryLabel, err.what());
     }
-    auto p = std::make_shared<PictureSpec>(spec);
+    auto p = std::make_shared<Picture>(spec);
     const std::string path = joinPath(folder, spec.name);
     Task task;
     task.label = path;
@@ -662,7 +664,7 @@ class Loader {
         throw EntryError(id, err.what());
       }
     }
-    auto p = std::make_shared<PictureSpec>();
+    auto p = std::make_shared<Picture>();
     p->name = id;
     p->width = p->height = 2 * side;
     p->viewW = p->viewH = 256;

@@ -105,19 +105,11 @@ void Utils::loadImageByUrl(const std::string& url, TextureFn fn) {
   });
 }
 
-void Utils::loadAtlas(const std::string& folder, const std::string& name, AtlasFn fn) {
+void Utils::loadPair(const std::string& base, const std::string& textExtension,
+                     std::function<void(FilePair&)> complete) {
   auto pair = std::make_shared<FilePair>();
+  pair->complete = std::move(complete);
   pair_ = pair;
-  const std::string base = folder + name;
-  pair->complete = [this, base, fn = std::move(fn)](FilePair& p) {
-    std::string error;
-    auto atlas = engine::TextureAtlas::fromXml(p.picture, p.text, &error);
-    if (!atlas) {
-      platform::logLine("load: atlas " + base + " has a bad index: " + error);
-      return;
-    }
-    guarded([&] { fn(std::move(atlas)); });
-  };
   auto arrive = [this, pair] {
     if (pair_ != pair || ++pair->arrived < 2) return;
     pair_.reset();
@@ -127,17 +119,28 @@ void Utils::loadAtlas(const std::string& folder, const std::string& name, AtlasF
     pair->picture = std::move(t);
     arrive();
   });
-  fetchText(pairText_, base + ".xml", [pair, arrive](std::string text) {
+  fetchText(pairText_, base + textExtension, [pair, arrive](std::string text) {
     pair->text = std::move(text);
     arrive();
   });
 }
 
-void Utils::loadFont(const std::string& folder, const std::string& name, std::function<void()> fn) {
-  auto pair = std::make_shared<FilePair>();
-  pair_ = pair;
+void Utils::loadAtlas(const std::string& folder, const std::string& name, AtlasFn fn) {
   const std::string base = folder + name;
-  pair->complete = [base, fn = std::move(fn)](FilePair& p) {
+  loadPair(base, ".xml", [this, base, fn = std::move(fn)](FilePair& p) {
+    std::string error;
+    auto atlas = engine::TextureAtlas::fromXml(p.picture, p.text, &error);
+    if (!atlas) {
+      platform::logLine("load: atlas " + base + " has a bad index: " + error);
+      return;
+    }
+    guarded([&] { fn(std::move(atlas)); });
+  });
+}
+
+void Utils::loadFont(const std::string& folder, const std::string& name, std::function<void()> fn) {
+  const std::string base = folder + name;
+  loadPair(base, ".fnt", [base, fn = std::move(fn)](FilePair& p) {
     std::string error;
     auto font = engine::BitmapFont::fromXml(p.picture, p.text, &error);
     if (!font) {
@@ -146,19 +149,6 @@ void Utils::loadFont(const std::string& folder, const std::string& name, std::fu
     }
     engine::BitmapFont::registerFont(kFontName, font);
     if (fn) fn();
-  };
-  auto arrive = [this, pair] {
-    if (pair_ != pair || ++pair->arrived < 2) return;
-    pair_.reset();
-    pair->complete(*pair);
-  };
-  fetchPicture(pairPicture_, base + ".png", [pair, arrive](std::shared_ptr<engine::Texture> t) {
-    pair->picture = std::move(t);
-    arrive();
-  });
-  fetchText(pairText_, base + ".fnt", [pair, arrive](std::string text) {
-    pair->text = std::move(text);
-    arrive();
   });
 }
 

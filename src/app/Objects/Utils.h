@@ -80,6 +80,8 @@ class Utils {
   // Reads and decodes on a worker; `done` runs on the main thread unless the loader moved on.
   void fetchPicture(Loader& loader, const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);
   void fetchText(Loader& loader, const std::string& path, std::function<void(std::string)> done);
+  // A picture and its text index on the shared file pair; the second to arrive completes.
+  void loadPair(const std::string& base, const std::string& textExtension, std::function<void(FilePair&)> complete);
   void guarded(const std::function<void()>& call);
 
   Game& game_;
