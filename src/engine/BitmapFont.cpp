@@ -6,24 +6,14 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "engine/XmlNumber.h"
 #include "platform/Log.h"
 
 namespace engine {
 
 namespace {
 
-std::optional<double> number(const pugi::xml_node& n, const char* name) {
-  pugi::xml_attribute a = n.attribute(name);
-  if (!a) return std::nullopt;
-  const char* s = a.value();
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(s, &end);
-  if (end == s || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
-  while (*end == ' ') ++end;
-  if (*end != '\0') return std::nullopt;
-  return v;
-}
+std::optional<double> number(const pugi::xml_node& n, const char* name) { return xmlNumber(n, name); }
 
 struct Registry {
   std::map<std::string, std::shared_ptr<BitmapFont>, std::less<>> fonts;

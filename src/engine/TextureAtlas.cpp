@@ -6,25 +6,14 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/XmlNumber.h"
 #include "platform/Log.h"
 
 namespace engine {
 
 namespace {
 
-// A number attribute: nullopt when missing or not entirely a finite number.
-std::optional<double> number(const pugi::xml_node& n, const char* name) {
-  pugi::xml_attribute a = n.attribute(name);
-  if (!a) return std::nullopt;
-  const char* s = a.value();
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(s, &end);
-  if (end == s || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
-  while (*end == ' ') ++end;
-  if (*end != '\0') return std::nullopt;
-  return v;
-}
+std::optional<double> number(const pugi::xml_node& n, const char* name) { return xmlNumber(n, name); }
 
 bool truthy(const pugi::xml_node& n, const char* name) {
   std::string v = n.attribute(name).value();
