@@ -61,6 +61,8 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
+  // A worker may still be decoding for the app: let it finish before anything it uses goes.
+  workers.waitIdle();
   startup.reset();
   ads.reset();
   adView.reset();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -68,7 +70,11 @@ SDL_BlendMode toSdl(BlendMode m) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), registry_(std::make_shared<Registry>()) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), registry_(std::make_shared<Registry>()) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
+}
 
 SdlRenderer::~SdlRenderer() {
   registry_->alive = false;
@@ -138,8 +144,56 @@ void SdlRenderer::drawTriangles(NativeTexture* texture, BlendMode mode, const Ve
     SDL_SetRenderDrawBlendMode(renderer_, blend);
   }
   ++drawCalls_;
+  if (software_ && texture) {
+    tiledVertices_.clear();
+    tiledIndices_.clear();
+    const double texW = texture->width(), texH = texture->height();
+    for (int i = 0; i + 2 < numIndices; i += 3) {
+      const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      if (a < 0 || b < 0 || c < 0 || a >= numVertices || b >= numVertices || c >= numVertices) continue;
+      subdivide(vertices[a], vertices[b], vertices[c], texW, texH, 0);
+    }
+    vertices = tiledVertices_.data();
+    numVertices = static_cast<int>(tiledVertices_.size());
+    indices = tiledIndices_.data();
+    numIndices = static_cast<int>(tiledIndices_.size());
+    if (numVertices == 0) return;
+  }
   // Same layout (asserted above); SDL only reads the array.
   SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices), numVertices, indices, numIndices);
+}
+
+namespace {
+constexpr double kTile = 128;  // screen pixels or texels along one edge
+
+Vertex midpoint(const Vertex& p, const Vertex& q) {
+  auto mix = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + y + 1) / 2); };
+  return {(p.x + q.x) / 2, (p.y + q.y) / 2, mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.a, q.a),
+          (p.u + q.u) / 2, (p.v + q.v) / 2};
+}
+
+double span(const Vertex& p, const Vertex& q, double texW, double texH) {
+  const double screen = std::max(std::abs(p.x - q.x), std::abs(p.y - q.y));
+  const double texels = std::max(std::abs(p.u - q.u) * texW, std::abs(p.v - q.v) * texH);
+  return std::max(screen, texels);
+}
+}  // namespace
+
+void SdlRenderer::subdivide(const Vertex& a, const Vertex& b, const Vertex& c, double texW, double texH, int depth) {
+  const double longest = std::max({span(a, b, texW, texH), span(b, c, texW, texH), span(c, a, texW, texH)});
+  if (longest <= kTile || depth >= 7) {
+    const int base = static_cast<int>(tiledVertices_.size());
+    tiledVertices_.push_back(a);
+    tiledVertices_.push_back(b);
+    tiledVertices_.push_back(c);
+    tiledIndices_.insert(tiledIndices_.end(), {base, base + 1, base + 2});
+    return;
+  }
+  const Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+  subdivide(a, ab, ca, texW, texH, depth + 1);
+  subdivide(ab, b, bc, texW, texH, depth + 1);
+  subdivide(ca, bc, c, texW, texH, depth + 1);
+  subdivide(ab, bc, ca, texW, texH, depth + 1);
 }
 
 bool SdlRenderer::readPixels(int x, int y, int width, int height, std::uint32_t* out) {

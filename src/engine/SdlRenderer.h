@@ -35,7 +35,14 @@ class SdlRenderer final : public Renderer {
 
  private:
   std::shared_ptr<NativeTexture> makeTexture(int width, int height, int access);
+  // Splits a textured triangle until no edge spans more than a tile on screen or in texels.
+  void subdivide(const Vertex& a, const Vertex& b, const Vertex& c, double texW, double texH, int depth);
   SDL_Renderer* renderer_;
+  // SDL's software renderer mis-draws (and can crash on) large textured triangles, so batches
+  // for it are cut into small triangles first.
+  bool software_ = false;
+  std::vector<Vertex> tiledVertices_;
+  std::vector<int> tiledIndices_;
   std::shared_ptr<Registry> registry_;
   long drawCalls_ = 0;
 };

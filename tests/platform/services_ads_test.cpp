@@ -290,3 +290,46 @@ TEST(AdNetwork, UnitsComeFromTheSettingsPerPlatform) {
   EXPECT_EQ(ios.interstitial, "house-interstitial-ios");
   EXPECT_EQ(ios.native, "house-native-ios");
 }
+
+TEST(AdNetwork, FailModeCanSpareKindsAndLetLaterLoadsThroughAndBannersRefresh) {
+  AdFixture f;
+  f.settings.set("ads.mode", "fail");
+  f.settings.set("ads.failOnly", "banner, kite");
+  f.settings.set("ads.failFirst", "2");
+  f.settings.set("ads.bannerRefreshMs", "1000");
+  LogCapture log;
+  auto network = f.make();
+  EXPECT_EQ(log.lines.size(), 1u) << "an unknown kind is named once";
+  f.initialise(*network);
+  auto banner = network->createBanner(f.bannerOptions(), f.banner());
+  auto inter = network->createInterstitial("house-interstitial-android", f.interstitial());
+  auto native = network->createNative("house-native-android", f.native());
+  banner->show();
+  banner->load();
+  inter->load();
+  native->load();
+  f.pump();
+  EXPECT_EQ(f.events, (std::vector<std::string>{"initialised", "banner failed 3 No fill", "inter loaded",
+                                                "native loaded"}));
+  // The refreshes: one more failure, then the banner comes, and goes on refreshing.
+  f.pump(999);
+  EXPECT_EQ(f.events.size(), 4u);
+  f.pump(1);
+  f.pump(1000);
+  f.pump(1000);
+  EXPECT_EQ(std::vector<std::string>(f.events.begin() + 4, f.events.end()),
+            (std::vector<std::string>{"banner failed 3 No fill", "banner loaded 153", "banner loaded 153"}));
+  EXPECT_EQ(f.presenter->calls, std::vector<std::string>{"showBanner GeneralAssets/houseAds/banner.png"});
+  // A load of the app's own replaces the waiting refresh; a dropped banner refreshes no more.
+  banner->load();
+  f.pump(500);
+  EXPECT_EQ(f.events.size(), 8u);
+  f.pump(500);
+  EXPECT_EQ(f.events.size(), 8u);
+  f.pump(500);
+  EXPECT_EQ(f.events.size(), 9u);
+  banner.reset();
+  for (int k = 0; k < 5; ++k) f.pump(1000);
+  EXPECT_EQ(f.events.size(), 9u);
+  EXPECT_EQ(f.presenter->calls.back(), "hideBanner");
+}

@@ -79,6 +79,7 @@ void Game::bannerLoaded(int height) {
 }
 
 void Game::bannerError(const platform::AdError& e) {
+  sendLogToCrashllytics("Admob Err " + errorText(e));
   if (analyticSupport) GAEvent("Admob Err", errorText(e));
   if (enableAds && !bannerReceived_) setNativeAdd();
 }
@@ -118,11 +119,14 @@ void Game::nativeLoaded() {
 }
 
 void Game::nativeError(const platform::AdError& e) {
-  GAEvent("nativeAd", "errorHandler: " + std::to_string(e.code) + "::" + e.message);
+  const std::string text = "errorHandler: " + std::to_string(e.code) + "::" + e.message;
+  sendLogToCrashllytics("nativeAd " + text);
+  GAEvent("nativeAd", text);
   if (!bannerReceived_) admobHeight = 1;
 }
 
 void Game::interstitialError(const platform::AdError& e) {
+  sendLogToCrashllytics("AdmobInterErr " + errorText(e));
   if (analyticSupport) GAEvent("AdmobInterErr", errorText(e));
   if (numberOfTry < 2) {
     ++numberOfTry;

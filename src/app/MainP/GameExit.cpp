@@ -1,6 +1,5 @@
 // The way back to the menu and out of the app: the home button, the back key, activation.
-#include <iomanip>
-#include <sstream>
+#include <charconv>
 
 #include "MainP/Game.h"
 #include "Objects/Dialogs.h"
@@ -53,10 +52,10 @@ void Game::backToMenu() {
 
 void Game::onKeyDown(int keyCode) {
   if (keyCode != platform::kBackKeyCode) return;
-  // A full-screen advert, then an open dialog, takes the back key first (a dialog as a close
-  // other than its first button).
-  if (runtime_.adView && runtime_.adView->backKey()) return;
+  // What is drawn on top takes the back key first: an open dialog (as a close other than its
+  // first button), then a full-screen advert (its close).
   if (dialogs_ && dialogs_->backKey()) return;
+  if (runtime_.adView && runtime_.adView->backKey()) return;
   switch (whichScreenMI) {
     case GETTINGREADYINMORNING:
       backToMenu();
@@ -113,9 +112,11 @@ void Game::rateTheApp() {
 void Game::exit() {
   std::string text = "0";
   if (cancelTime != 0) {
-    std::ostringstream seconds;
-    seconds << (runtime_.clock().nowMs() - cancelTime) * 0.001;
-    text = seconds.str();
+    // Plain decimals however long the stay ("1234.5", never "1.2345e+03").
+    char buffer[64];
+    const double seconds = (runtime_.clock().nowMs() - cancelTime) * 0.001;
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    if (ec == std::errc()) text.assign(buffer, end);
   }
   GAEvent("exit", text);
   runtime_.requestQuit();
@@ -127,6 +128,7 @@ void Game::doNothing() {
 }
 
 void Game::handleDeactivate() {
+  lettersDropped_ = false;
   if (whichScreenMI == PLAY_LETTERS) {
     if (auto* engine = engine::Engine::current()) engine->clock().clear();
     if (auto* letters = hook<LetterStreamHooks>(*this)) lettersDropped_ = letters->dropLetterStream();

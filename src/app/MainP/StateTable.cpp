@@ -4,6 +4,9 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Play.h"
+#include "states/ScreeParents.h"
+#include "states/StickersBook.h"
 
 namespace states {
 namespace {
@@ -15,6 +18,9 @@ Factory make() {
 
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
+      {1, make<Play>()},
+      {11, make<ScreeParents>()},
+      {34, make<StickersBook>()},
   };
   return table;
 }

@@ -1,7 +1,9 @@
 #include "Objects/AdView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "MainP/Game.h"
 #include "Runtime.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -20,12 +22,18 @@ AdView::~AdView() {
 std::shared_ptr<engine::Sprite> AdView::layer() {
   engine::Stage& stage = *runtime_.engine->stage();
   if (!layer_) layer_ = std::make_shared<engine::Sprite>();
-  // Above the game and its particle bursts; dialogs open later and so stand above it.
-  if (layer_->parent() != &stage) stage.addChild(layer_);
+  if (layer_->parent() != &stage) {
+    // Right above the app's root (its screens, bursts and floating buttons) and so below every
+    // dialog, also one that was open before the first advert came.
+    const Game* game = runtime_.game();
+    const int root = game ? stage.getChildIndex(game) : -1;
+    if (root >= 0) stage.addChildAt(layer_, root + 1);
+    else stage.addChild(layer_);
+  }
   return layer_;
 }
 
-std::shared_ptr<engine::Image> AdView::picture(const std::string& path, platform::AdRect rect) {
+std::shared_ptr<engine::Sprite> AdView::picture(const std::string& path, platform::AdRect rect) {
   auto bytes = runtime_.assets.readBytes(path);
   std::string error;
   auto texture = bytes ? engine::Texture::fromBytes(*bytes, &error) : nullptr;
@@ -33,13 +41,15 @@ std::shared_ptr<engine::Image> AdView::picture(const std::string& path, platform
     platform::logLine("adverts: picture " + path + " cannot be shown " + error);
     return nullptr;
   }
-  auto image = std::make_shared<engine::Image>(texture);
   // Keep the picture's shape inside the strip, centred.
-  const double scale = std::min(rect.width / texture->width(), rect.height / texture->height());
+  const double tw = texture->width(), th = texture->height();
+  const double scale = std::min(rect.width / tw, rect.height / th);
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->setPosition(rect.x + (rect.width - tw * scale) / 2, rect.y + (rect.height - th * scale) / 2);
+  auto image = std::make_shared<engine::Image>(texture);
   image->setScale(scale);
-  image->setPosition(rect.x + (rect.width - texture->width() * scale) / 2,
-                     rect.y + (rect.height - texture->height() * scale) / 2);
-  return image;
+  sprite->addChild(image);
+  return sprite;
 }
 
 void AdView::showBanner(const std::string& path, platform::AdRect rect) {
@@ -74,15 +84,16 @@ void AdView::showInterstitial(const std::string& path, std::function<void()> onC
   if (interstitial_) closeInterstitial();
   onClose_ = std::move(onClose);
   interstitial_ = std::make_shared<engine::Sprite>();
-  interstitial_->addChild(std::make_shared<engine::Quad>(W, H, 0xFFFFFF));
+  // Letterboxed on black, as full-screen adverts are.
+  interstitial_->addChild(std::make_shared<engine::Quad>(W, H, 0x000000));
   if (auto image = picture(path, {0, 0, W, H})) interstitial_->addChild(image);
   const double side = std::min(W, H) * 0.09;
   auto close = std::make_shared<engine::Button>(engine::Texture::fromColor(static_cast<int>(side), static_cast<int>(side),
-                                                                           0xDD333333u),
+                                                                           0xE6FFFFFFu),
                                                 "X");
   close->setFontName("DejaVu Sans");
   close->setFontSize(side * 0.55);
-  close->setFontColor(0xFFFFFF);
+  close->setFontColor(0x333333);
   close->setFontBold(true);
   close->setPosition(W - side * 1.3, side * 0.3);
   close->addEventListener(engine::EventType::Triggered, [this](engine::Event&) { closeInterstitial(); });

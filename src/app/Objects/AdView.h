@@ -32,12 +32,12 @@ class AdView : public platform::AdPresenter {
   bool nativeVisible() const;
 
  private:
-  std::shared_ptr<engine::Image> picture(const std::string& path, platform::AdRect rect);
+  std::shared_ptr<engine::Sprite> picture(const std::string& path, platform::AdRect rect);
   std::shared_ptr<engine::Sprite> layer();
 
   Runtime& runtime_;
   std::shared_ptr<engine::Sprite> layer_;
-  std::shared_ptr<engine::Image> banner_, native_;
+  std::shared_ptr<engine::Sprite> banner_, native_;
   std::shared_ptr<engine::Sprite> interstitial_;
   std::function<void()> onClose_;
 };

@@ -1,6 +1,7 @@
 #include "Objects/Dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime.h"
 #include "engine/Button.h"
@@ -55,13 +56,29 @@ void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
   backdrop->setAlpha(0.45);
   layer->addChild(backdrop);
 
-  const double cardW = std::min(W * 0.8, unit * 1.1);
+  const double cardW = std::min(W * 0.86, unit * 1.1);
   const double pad = unit * 0.04;
-  const double titleH = unit * 0.075, messageH = d->content.message.empty() ? 0 : unit * 0.2;
-  const double buttonH = unit * 0.09;
+  const double titleH = unit * 0.075, buttonH = unit * 0.09, rowGap = pad * 0.5;
   const int count = static_cast<int>(d->content.buttons.size());
   const int buttonRows = sheet ? count : (count > 0 ? 1 : 0);
-  const double cardH = pad * 2 + titleH + (messageH > 0 ? messageH + pad : 0) + buttonRows * (buttonH + pad * 0.5);
+  const double buttonsH = buttonRows > 0 ? buttonRows * buttonH + (buttonRows - 1) * rowGap : 0;
+
+  // The message wraps at the card's width; the card grows with its lines, within the screen.
+  std::shared_ptr<engine::TextField> message;
+  double messageH = 0;
+  if (!d->content.message.empty()) {
+    const double room = std::max(unit * 0.1, H * 0.9 - (titleH + buttonsH + pad * 3.5));
+    message = std::make_shared<engine::TextField>(cardW - 2 * pad, room, d->content.message, kFont, unit * 0.036,
+                                                  0x333333);
+    message->setHAlign(engine::HAlign::Center);
+    message->setVAlign(engine::VAlign::Top);
+    message->setTouchable(false);
+    const engine::Rectangle used = message->textBounds();
+    messageH = std::min(room, std::ceil(used.y + used.height));
+    message->setHeight(messageH);
+  }
+  const double cardH =
+      pad + titleH + (message ? rowGap + messageH : 0) + (buttonRows > 0 ? pad + buttonsH : 0) + pad;
   const double cardX = (W - cardW) / 2, cardY = (H - cardH) / 2;
 
   auto card = std::make_shared<engine::Quad>(cardW, cardH, 0xFFFFFF);
@@ -75,23 +92,21 @@ void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
                                                    0x1B4F57, true);
   title->setPosition(cardX + pad, cardY + pad);
   title->setHAlign(engine::HAlign::Center);
+  title->setAutoScale(true);
   title->setTouchable(false);
   layer->addChild(title);
   double y = cardY + pad + titleH;
-  if (messageH > 0) {
-    auto message = std::make_shared<engine::TextField>(cardW - 2 * pad, messageH, d->content.message, kFont,
-                                                       unit * 0.036, 0x333333);
-    message->setPosition(cardX + pad, y + pad * 0.5);
-    message->setHAlign(engine::HAlign::Center);
-    message->setVAlign(engine::VAlign::Top);
-    message->setTouchable(false);
+  if (message) {
+    message->setPosition(cardX + pad, y + rowGap);
     layer->addChild(message);
-    y += messageH + pad;
+    y += rowGap + messageH;
   }
+  y += pad;
 
   std::weak_ptr<Dialog> weak = d;
   auto addButton = [&](int index, double x, double top, double w) {
-    const bool primary = index == 0;
+    // An alert's first button is its main one; a sheet's choices are all alike.
+    const bool primary = index == 0 && !sheet;
     auto face = engine::Texture::fromColor(static_cast<int>(w), static_cast<int>(buttonH),
                                            primary ? 0xFF000000u | kAccent : 0xFFE3F1F3u);
     auto button = std::make_shared<engine::Button>(face, d->content.buttons[static_cast<std::size_t>(index)]);
@@ -99,6 +114,9 @@ void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
     button->setFontSize(unit * 0.038);
     button->setFontColor(primary ? 0xFFFFFF : 0x1B4F57);
     button->setFontBold(true);
+    // A long label shrinks rather than touch the button's edges.
+    button->setTextBounds({w * 0.05, 0, w * 0.9, buttonH});
+    button->textField()->setAutoScale(true);
     button->setPosition(x, top);
     button->addEventListener(engine::EventType::Triggered, [this, weak, index](engine::Event&) {
       if (auto dialog = weak.lock()) close(dialog, index);
@@ -106,7 +124,7 @@ void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
     layer->addChild(button);
   };
   if (sheet) {
-    for (int i = 0; i < count; ++i) addButton(i, cardX + pad, y + i * (buttonH + pad * 0.5), cardW - 2 * pad);
+    for (int i = 0; i < count; ++i) addButton(i, cardX + pad, y + i * (buttonH + rowGap), cardW - 2 * pad);
   } else if (count == 1) {
     addButton(0, cardX + cardW * 0.25, y, cardW * 0.5);
   } else if (count >= 2) {
@@ -120,7 +138,7 @@ void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
   stack_.push_back(std::move(d));
 }
 
-void Dialogs::close(const std::shared_ptr<Dialog>& d, int chosen) {
+void Dialogs::close(std::shared_ptr<Dialog> d, int chosen) {
   if (d->done) return;
   d->done = true;
   if (d->layer) d->layer->removeFromParent();

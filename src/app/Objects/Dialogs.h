@@ -43,7 +43,8 @@ class Dialogs {
  private:
   struct Dialog;
   void show(std::shared_ptr<Dialog> dialog, bool sheet);
-  void close(const std::shared_ptr<Dialog>& dialog, int chosen);
+  // By value: the stack's own reference goes away inside.
+  void close(std::shared_ptr<Dialog> dialog, int chosen);
 
   Runtime& runtime_;
   std::vector<std::shared_ptr<Dialog>> stack_;

@@ -41,8 +41,9 @@ void PlayGenericSound::load(Slot slot, const std::string& name, std::function<vo
   auto path = assets_.resolve(soundPath(name));
   std::weak_ptr<char> alive = alive_;
   // Reading and decoding happen on a worker; the result is handled between frames.
-  workers_.submit([this, alive, serial, slot, file = path.value_or(""), onLoaded = std::move(onLoaded)]() mutable {
-    platform::SoundClipPtr clip = file.empty() ? nullptr : audio_.loadFile(file);
+  workers_.submit([this, &audio = audio_, alive, serial, slot, file = path.value_or(""),
+                   onLoaded = std::move(onLoaded)]() mutable {
+    platform::SoundClipPtr clip = file.empty() ? nullptr : audio.loadFile(file);
     queue_.post([this, alive, serial, slot, clip, onLoaded = std::move(onLoaded)] {
       if (alive.expired() || loadSerial_[slot] != serial) return;
       if (!clip) {

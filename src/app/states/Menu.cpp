@@ -92,6 +92,7 @@ Menu::Menu(Game& game) : Screen(game) {
 
 void Menu::firstShow() {
   const double W = game.stageW, H = game.stageH;
+  setUpGiftBarValues();
   game.home->setVisible(false);
   game.whichScreenMI = 0;
 
@@ -140,6 +141,7 @@ void Menu::firstShow() {
   leftArrow = arrow("left", 0.000001 * W, -1);
 
   selectAge(std::to_string(static_cast<int>(platform::Random::shared().next() * 5) + 1));
+  addAlbumAndGiftBar(ageLeft + 4 * (ageWH + ageGap) + ageWH, ageTop);
 }
 
 void Menu::selectAge(const std::string& n) {
@@ -191,11 +193,5 @@ void Menu::moveToPlay(const std::string& key) {
   if (k->whichGame) game.whichGame = k->whichGame;
   game.changeState(k->state);
 }
-
-void Menu::update() {}
-
-void Menu::moveProgressBarAndCheck() {}
-
-void Menu::resetBarAndGiftBox() {}
 
 void Menu::destroy() { endLife(); }

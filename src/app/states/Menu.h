@@ -43,7 +43,16 @@ class Menu : public Screen {
   // Gift bar.
   void moveProgressBarAndCheck();
   void resetBarAndGiftBox();
+  void openStickerBook();
   bool swipeTheGift = false;
+  double barRandomProgress = 0;
+  // A stored bar value brought into [0.35, 1]; 0 (the key is missing) and damaged values read as 0.35.
+  static double barValueInRange(double stored);
+  // The album button's box, the bar's full length and the gift icon's slide.
+  double albumX = 0, albumY = 0, albumW = 0, albumH = 0, barFullW = 0;
+  double slideDistance = 0, slideStep = 0, slideMoved = 0;
+  std::shared_ptr<engine::Button> stickerBookButton;
+  std::shared_ptr<engine::Image> barBack, bar, barBackLines, giftIcon;
 
   // Layout and state, readable for tests.
   int buttonW = 0, buttonH = 0;
@@ -59,4 +68,9 @@ class Menu : public Screen {
 
  private:
   void firstShow();
+  void setUpGiftBarValues();
+  void addAlbumAndGiftBar(double agesRight, double agesTop);
+  void setBarWidth(double value);
+  double storedBarValue_ = 0;
+  bool filling_ = false;
 };

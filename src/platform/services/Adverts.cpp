@@ -70,6 +70,11 @@ struct LocalAdNetwork::Core {
   Mode mode = Mode::Normal;
   double delayMs = 0;
   int failCode = AdErrorCode::NoFill;
+  // Fail mode: which kinds fail, and how many loads of each (0: every one).
+  bool fails[3] = {true, true, true};
+  int failFirst = 0;
+  int failed[3] = {0, 0, 0};
+  double bannerRefreshMs = 0;
   TaskQueue& queue;
   Timers& timers;
   const AssetFolder* assets;
@@ -100,7 +105,13 @@ struct LocalAdNetwork::Core {
     if (mode == Mode::Absent) return AdError{AdErrorCode::Internal, "Adverts are unavailable"};
     if (!initialised) return AdError{AdErrorCode::Internal, "The network is not initialised"};
     if (unitId.empty()) return AdError{AdErrorCode::InvalidRequest, "Invalid request: no advert unit"};
-    if (mode == Mode::Fail) return AdError{failCode, messageFor(failCode)};
+    if (mode == Mode::Fail) {
+      const int k = static_cast<int>(kind);
+      if (fails[k] && (failFirst <= 0 || failed[k] < failFirst)) {
+        ++failed[k];
+        return AdError{failCode, messageFor(failCode)};
+      }
+    }
     if (assets && !assets->exists(picture)) {
       logLine("house advert picture missing: " + picture);
       return AdError{AdErrorCode::NoFill, messageFor(AdErrorCode::NoFill)};
@@ -137,6 +148,7 @@ class LocalBanner final : public BannerAd, public std::enable_shared_from_this<L
     core_->later([weak = weak_from_this(), generation, result] {
       auto self = weak.lock();
       if (!self || self->generation_ != generation) return;
+      self->scheduleRefresh();
       if (result) {
         if (self->listener_.failed) self->listener_.failed(*result);
         return;
@@ -163,6 +175,14 @@ class LocalBanner final : public BannerAd, public std::enable_shared_from_this<L
   AdRect rect() const override { return rect_; }
 
  private:
+  // A newer load (the app's own or a refresh) replaces the refresh still waiting.
+  void scheduleRefresh() {
+    if (core_->bannerRefreshMs <= 0) return;
+    const unsigned generation = generation_;
+    core_->timers.after(core_->bannerRefreshMs, [weak = weak_from_this(), generation] {
+      if (auto self = weak.lock(); self && self->generation_ == generation) self->load();
+    });
+  }
   void present() {
     if (!visible_ || !loaded_ || core_->bannerOwner == this) return;
     core_->bannerOwner = this;
@@ -331,6 +351,17 @@ LocalAdNetwork::LocalAdNetwork(const Settings& settings, TaskQueue& mainQueue, T
   }
   core_->delayMs = std::max(0.0, settings.getNumber("ads.delayMs", 2000));
   core_->failCode = static_cast<int>(settings.getNumber("ads.failCode", AdErrorCode::NoFill));
+  core_->failFirst = std::max(0, static_cast<int>(settings.getNumber("ads.failFirst", 0)));
+  core_->bannerRefreshMs = std::max(0.0, settings.getNumber("ads.bannerRefreshMs", 0));
+  const std::vector<std::string> only = splitList(settings.get("ads.failOnly"));
+  if (!only.empty()) {
+    const char* names[3] = {"banner", "interstitial", "native"};
+    for (int k = 0; k < 3; ++k) core_->fails[k] = std::find(only.begin(), only.end(), names[k]) != only.end();
+    for (const auto& name : only) {
+      if (std::find(std::begin(names), std::end(names), name) == std::end(names))
+        logLine("setting ads.failOnly names an unknown kind: '" + name + "'");
+    }
+  }
 }
 
 LocalAdNetwork::~LocalAdNetwork() = default;

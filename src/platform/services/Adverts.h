@@ -150,6 +150,10 @@ AdUnits adUnitsFromSettings(const Settings& settings, bool ios);
 // The setting "ads.mode": normal (answers on the next turn of the main queue), slow (answers
 // after "ads.delayMs" on the app's clock), fail (every load fails with "ads.failCode") or
 // absent (not supported: it never initialises and every load fails).
+// In fail mode "ads.failOnly" (a comma list of banner, interstitial, native; empty: all) names
+// the kinds that fail, and "ads.failFirst" (0: all) makes only that many loads of each fail.
+// "ads.bannerRefreshMs" (0: never) makes a banner load again that long after each answer, as a
+// network refreshes its banners.
 class LocalAdNetwork : public AdNetwork {
  public:
   enum class Mode { Normal, Slow, Fail, Absent };
