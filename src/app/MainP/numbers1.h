@@ -1,24 +1,9 @@
 #pragma once
-#include <memory>
+#include "MainP/OptionAtlas.h"
 
-#include "Objects/OwnLoaders.h"
-
-namespace engine {
-class TextureAtlas;
-}
-class Game;
-
-// The option atlas "GeneralAssets/numbers1" of the quiz: loaded with loaders of its own and handed
-// to the quiz screen that asked (startNumbers1) while it is still the current screen. The screen
-// releases the atlas when it is left.
-class numbers1 {
+// The quiz's option atlas "GeneralAssets/numbers1": the first set of coloured digits.
+class numbers1 : public OptionAtlas<numbers1> {
  public:
-  static std::shared_ptr<engine::TextureAtlas> ta;
-  static Game* game;
-  static void init(Game& game);
-  // Files of the load under way that have arrived.
-  static int count() { return loader_.count(); }
-
- private:
-  static OwnAtlasLoader loader_;
+  static constexpr const char* kPath = "GeneralAssets/numbers1";
+  static void arrived(Play& play);
 };

@@ -1,24 +1,9 @@
 #pragma once
-#include <memory>
+#include "MainP/OptionAtlas.h"
 
-#include "Objects/OwnLoaders.h"
-
-namespace engine {
-class TextureAtlas;
-}
-class Game;
-
-// The option atlas "GeneralAssets/numbers2" of the quiz: loaded with loaders of its own and handed
-// to the quiz screen that asked (startNumbers2) while it is still the current screen. The screen
-// releases the atlas when it is left.
-class numbers2 {
+// The quiz's option atlas "GeneralAssets/numbers2": the second set of coloured digits.
+class numbers2 : public OptionAtlas<numbers2> {
  public:
-  static std::shared_ptr<engine::TextureAtlas> ta;
-  static Game* game;
-  static void init(Game& game);
-  // Files of the load under way that have arrived.
-  static int count() { return loader_.count(); }
-
- private:
-  static OwnAtlasLoader loader_;
+  static constexpr const char* kPath = "GeneralAssets/numbers2";
+  static void arrived(Play& play);
 };
