@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-#include "engine/XmlNumber.h"
+#include "engine/Xml.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -37,10 +37,7 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
   };
   if (!texture) return fail("no texture");
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-  if (!parsed)
-    return fail(std::string("malformed XML (") + parsed.description() + " at offset " + std::to_string(parsed.offset) +
-                ")");
+  if (auto why = loadXml(doc, xml)) return fail(*why);
   pugi::xml_node font = doc.child("font");
   if (!font) return fail("no <font> element");
   auto size = number(font.child("info"), "size");

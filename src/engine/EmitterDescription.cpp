@@ -1,5 +1,7 @@
 #include "engine/EmitterDescription.h"
 
+#include "engine/Xml.h"
+
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -83,8 +85,7 @@ std::optional<EmitterDescription> EmitterDescription::parse(std::string_view xml
   };
 
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-  if (!parsed) return fail(std::string("not well-formed XML (") + parsed.description() + ")");
+  if (auto why = loadXml(doc, xml)) return fail(*why);
   pugi::xml_node root = doc.document_element();
   if (!root || strcasecmp(root.name(), "particleEmitterConfig") != 0)
     return fail("the root element is not <particleEmitterConfig>");

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
-#include "engine/XmlNumber.h"
+#include "engine/Xml.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -32,10 +32,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(std::shared_ptr<Texture> tex
   };
   if (!texture) return fail("no texture");
   pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-  if (!parsed)
-    return fail(std::string("malformed XML (") + parsed.description() + " at offset " + std::to_string(parsed.offset) +
-                ")");
+  if (auto why = loadXml(doc, xml)) return fail(*why);
   pugi::xml_node root = doc.child("TextureAtlas");
   if (!root) return fail("no <TextureAtlas> element");
 

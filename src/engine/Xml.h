@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 #include <pugixml.hpp>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -20,6 +22,13 @@ inline std::optional<double> xmlNumber(const pugi::xml_node& n, const char* name
   while (*end == ' ') ++end;
   if (*end != '\0') return std::nullopt;
   return v;
+}
+
+// Parses a document; the reason when it is not well-formed.
+inline std::optional<std::string> loadXml(pugi::xml_document& doc, std::string_view xml) {
+  pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+  if (parsed) return std::nullopt;
+  return std::string("malformed XML (") + parsed.description() + " at offset " + std::to_string(parsed.offset) + ")";
 }
 
 }  // namespace engine
