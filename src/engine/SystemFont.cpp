@@ -241,6 +241,18 @@ void wrapParagraph(const std::vector<Face*>& chain, const std::u32string& para, 
     out.push_back({line, base, measure(chain, line)});
     line.clear();
   };
+  // Emits full-width pieces of a line too wide for the box and keeps the rest as the line.
+  auto splitTooWide = [&] {
+    std::u32string part;
+    for (char32_t c : line) {
+      if (!part.empty() && measure(chain, part + c) > maxW) {
+        out.push_back({part, base, measure(chain, part)});
+        part.clear();
+      }
+      part.push_back(c);
+    }
+    line = part;
+  };
   if (para.empty()) {
     flush();
     return;
@@ -255,15 +267,7 @@ void wrapParagraph(const std::vector<Face*>& chain, const std::u32string& para, 
       line = candidate;
       if (line.find_first_not_of(U' ') != std::u32string::npos && measure(chain, line) > maxW) {
         // A single word too wide for the box: split it.
-        std::u32string part;
-        for (char32_t c : line) {
-          if (!part.empty() && measure(chain, part + c) > maxW) {
-            out.push_back({part, base, measure(chain, part)});
-            part.clear();
-          }
-          part.push_back(c);
-        }
-        line = part;
+        splitTooWide();
       }
     } else {
       flush();
@@ -271,15 +275,7 @@ void wrapParagraph(const std::vector<Face*>& chain, const std::u32string& para, 
       while (k < word.size() && word[k] == U' ') ++k;
       line = word.substr(k);
       if (measure(chain, line) > maxW) {
-        std::u32string part;
-        for (char32_t c : line) {
-          if (!part.empty() && measure(chain, part + c) > maxW) {
-            out.push_back({part, base, measure(chain, part)});
-            part.clear();
-          }
-          part.push_back(c);
-        }
-        line = part;
+        splitTooWide();
       }
     }
     i = j;

@@ -67,12 +67,7 @@ void TouchProcessor::advance(double now) {
         case Kind::Down:
           if (s) {  // a second down without an up: treat it as a move
             if (s->x == q.x && s->y == q.y) continue;
-            s->px = s->x;
-            s->py = s->y;
-            s->x = q.x;
-            s->y = q.y;
-            s->phase = TouchPhase::Moved;
-            s->time = now;
+            moveTo(*s, q.x, q.y, now);
             break;
           }
           if (ignoredIt != ignored_.end()) ignored_.erase(ignoredIt);
@@ -84,12 +79,7 @@ void TouchProcessor::advance(double now) {
           break;
         case Kind::Move:
           if (!s || s->phase == TouchPhase::Ended || (s->x == q.x && s->y == q.y)) continue;
-          s->px = s->x;
-          s->py = s->y;
-          s->x = q.x;
-          s->y = q.y;
-          s->phase = TouchPhase::Moved;
-          s->time = now;
+          moveTo(*s, q.x, q.y, now);
           break;
         case Kind::Up:
         case Kind::Cancel:

@@ -93,6 +93,15 @@ class TouchProcessor {
     bool cancelled = false;
     std::weak_ptr<DisplayObject> target;
   };
+  // The touch moved to (x, y) in this frame.
+  static void moveTo(State& s, double x, double y, double now) {
+    s.px = s.x;
+    s.py = s.y;
+    s.x = x;
+    s.y = y;
+    s.phase = TouchPhase::Moved;
+    s.time = now;
+  }
   State* find(int id);
   void dispatch(const std::vector<int>& updated);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for tests: a thread that answers each GET from a table of
-// canned answers by path (404 for any other path). Header-only; each connection is answered
+// canned answers by path (404 for any other path), or with whole answers that a test writes
+// itself (redirects, answers without a length, slow answers). Header-only; each connection is answered
 // on a thread of its own, so a slow answer holds up no other.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,7 +29,11 @@ class LoopbackHttpServer {
     std::string contentType = "application/json";
   };
 
-  LoopbackHttpServer() {
+  // Writes the whole answer (status line, head and body) for a request's text; it may wait, and
+  // should stop waiting once `stopping` is set.
+  using Responder = std::function<std::string(const std::string& request, const std::atomic<bool>& stopping)>;
+
+  explicit LoopbackHttpServer(Responder responder = {}) : responder_(std::move(responder)) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -65,6 +71,10 @@ class LoopbackHttpServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
   }
+  std::string lastRequest() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_.empty() ? std::string() : requests_.back();
+  }
 
  private:
   static bool readable(int fd, int ms) {
@@ -93,6 +103,14 @@ class LoopbackHttpServer {
       if (n <= 0) break;
       request.append(buf, static_cast<std::size_t>(n));
     }
+    if (responder_) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+      }
+      send(client, responder_(request, stopping_));
+      return;
+    }
     Answer reply{404, "not here", 0, "text/plain"};
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -105,9 +123,12 @@ class LoopbackHttpServer {
     for (int waited = 0; waited < reply.delayMs && !stopping_; waited += 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nConnection: close\r\nContent-Type: " +
-                       reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                       "\r\n\r\n" + reply.body;
+    send(client, "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nConnection: close\r\nContent-Type: " +
+                     reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n" +
+                     reply.body);
+  }
+
+  static void send(int client, const std::string& text) {
     for (std::size_t sent = 0; sent < text.size();) {
       ssize_t n = ::send(client, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) break;
@@ -116,6 +137,7 @@ class LoopbackHttpServer {
     ::close(client);
   }
 
+  Responder responder_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -59,22 +59,27 @@ void PlayGenericSound::cancelLoads() {
   for (auto& [slot, serial] : loadSerial_) ++serial;
 }
 
+// Plays on one of the kept channels. `ended` learns of the natural end by the play's serial,
+// so a stop or a newer sound on that channel makes an older end count for nothing. With no
+// channel to play on, the sound counts as ended on the next turn, so nothing waits on it.
+platform::Audio::Channel PlayGenericSound::playKept(const platform::SoundClipPtr& clip, std::uint64_t& serialOfChannel,
+                                                    void (PlayGenericSound::*ended)(std::uint64_t)) {
+  const std::uint64_t serial = ++playSerial_;
+  serialOfChannel = serial;
+  std::weak_ptr<char> alive = alive_;
+  auto onEnd = [this, alive, serial, ended] {
+    if (!alive.expired()) (this->*ended)(serial);
+  };
+  const platform::Audio::Channel channel = audio_.play(clip, 1, onEnd);
+  if (channel < 0) queue_.post(onEnd);
+  return channel;
+}
+
 // ---- main channel ----
 
 void PlayGenericSound::playMain(const platform::SoundClipPtr& clip) {
-  const std::uint64_t serial = ++playSerial_;
-  mainSerial_ = serial;
   mainBusy_ = true;
-  std::weak_ptr<char> alive = alive_;
-  soundChannel = audio_.play(clip, 1, [this, alive, serial] {
-    if (!alive.expired()) mainEnded(serial);
-  });
-  if (soundChannel < 0) {
-    // No channel to play on: treat it as ended at once, so nothing waits on it.
-    queue_.post([this, alive, serial] {
-      if (!alive.expired()) mainEnded(serial);
-    });
-  }
+  soundChannel = playKept(clip, mainSerial_, &PlayGenericSound::mainEnded);
 }
 
 void PlayGenericSound::mainEnded(std::uint64_t serial) {
@@ -121,18 +126,8 @@ void PlayGenericSound::ResetSound() {
 // ---- callback channel ----
 
 void PlayGenericSound::playCallback(const platform::SoundClipPtr& clip) {
-  const std::uint64_t serial = ++playSerial_;
-  fbSerial_ = serial;
   fbBusy_ = true;
-  std::weak_ptr<char> alive = alive_;
-  soundChannelFB = audio_.play(clip, 1, [this, alive, serial] {
-    if (!alive.expired()) callbackEnded(serial);
-  });
-  if (soundChannelFB < 0) {
-    queue_.post([this, alive, serial] {
-      if (!alive.expired()) callbackEnded(serial);
-    });
-  }
+  soundChannelFB = playKept(clip, fbSerial_, &PlayGenericSound::callbackEnded);
 }
 
 void PlayGenericSound::callbackEnded(std::uint64_t serial) {

@@ -56,6 +56,8 @@ class PlayGenericSound {
  private:
   enum class Slot { Main, Callback, Background };
   void load(Slot slot, const std::string& name, std::function<void(platform::SoundClipPtr)> onLoaded);
+  platform::Audio::Channel playKept(const platform::SoundClipPtr& clip, std::uint64_t& serialOfChannel,
+                                    void (PlayGenericSound::*ended)(std::uint64_t));
   void playMain(const platform::SoundClipPtr& clip);
   void playCallback(const platform::SoundClipPtr& clip);
   void mainEnded(std::uint64_t serial);
