@@ -1,5 +1,7 @@
 #include "Objects/OwnLoaders.h"
 
+#include "Objects/AssetReads.h"
+
 #include <optional>
 
 #include "Runtime.h"
@@ -7,35 +9,6 @@
 #include "engine/TextureAtlas.h"
 #include "platform/Log.h"
 
-namespace {
-// Reads and decodes on a worker; `done` gets the picture (or nothing) on the main thread.
-void fetchPicture(Runtime& rt, const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done) {
-  rt.workers.submit([&rt, path, done = std::move(done)]() mutable {
-    auto bytes = rt.assets.readBytes(path);
-    std::optional<engine::DecodedImage> image;
-    std::string error;
-    if (bytes) image = engine::Texture::decode(*bytes, &error);
-    rt.mainQueue.post([path, image = std::move(image), error, done = std::move(done)]() mutable {
-      if (!image) {
-        platform::logLine("load: picture " + path + (error.empty() ? " is missing" : " is damaged: " + error));
-        done(nullptr);
-        return;
-      }
-      done(engine::Texture::fromDecoded(std::move(*image)));
-    });
-  });
-}
-
-void fetchText(Runtime& rt, const std::string& path, std::function<void(std::optional<std::string>)> done) {
-  rt.workers.submit([&rt, path, done = std::move(done)]() mutable {
-    auto text = rt.assets.readText(path);
-    rt.mainQueue.post([path, text = std::move(text), done = std::move(done)]() mutable {
-      if (!text) platform::logLine("load: file " + path + " is missing");
-      done(std::move(text));
-    });
-  });
-}
-}  // namespace
 
 struct OwnPictureLoader::Request {
   Fn fn;
@@ -46,7 +19,7 @@ void OwnPictureLoader::load(Runtime& rt, const std::string& path, Fn fn) {
   request->fn = std::move(fn);
   current_ = request;
   std::weak_ptr<Request> weak = request;
-  fetchPicture(rt, path, [weak](std::shared_ptr<engine::Texture> texture) {
+  assetreads::picture(rt, path, [weak](std::shared_ptr<engine::Texture> texture) {
     auto r = weak.lock();
     if (!r || !texture || !r->fn) return;
     auto fn = std::move(r->fn);
@@ -85,7 +58,7 @@ void OwnAtlasLoader::load(Runtime& rt, const std::string& base, Fn fn) {
     }
     call(std::move(atlas));
   };
-  fetchPicture(rt, base + ".png", [weak, arrive](std::shared_ptr<engine::Texture> texture) {
+  assetreads::picture(rt, base + ".png", [weak, arrive](std::shared_ptr<engine::Texture> texture) {
     auto r = weak.lock();
     if (!r) return;
     if (!texture) {
@@ -95,7 +68,7 @@ void OwnAtlasLoader::load(Runtime& rt, const std::string& base, Fn fn) {
     r->picture = std::move(texture);
     arrive();
   });
-  fetchText(rt, base + ".xml", [weak, arrive](std::optional<std::string> text) {
+  assetreads::text(rt, base + ".xml", [weak, arrive](std::optional<std::string> text) {
     auto r = weak.lock();
     if (!r) return;
     if (!text) {

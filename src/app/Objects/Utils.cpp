@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "MainP/Game.h"
+#include "Objects/AssetReads.h"
 #include "Runtime.h"
 #include "engine/BitmapFont.h"
 #include "engine/Texture.h"
@@ -34,39 +35,18 @@ void Utils::guarded(const std::function<void()>& call) {
 void Utils::fetchPicture(Loader& loader, const std::string& path,
                          std::function<void(std::shared_ptr<engine::Texture>)> done) {
   const std::uint64_t serial = ++loader.serial;
-  Runtime& rt = game_.runtime();
   std::weak_ptr<char> alive = alive_;
-  rt.workers.submit([&rt, &loader, alive, serial, path, done = std::move(done)]() mutable {
-    auto bytes = rt.assets.readBytes(path);
-    std::optional<engine::DecodedImage> image;
-    std::string error;
-    if (bytes) image = engine::Texture::decode(*bytes, &error);
-    rt.mainQueue.post([&loader, alive, serial, path, image = std::move(image), error, done = std::move(done)]() mutable {
-      if (alive.expired() || loader.serial != serial) return;
-      // A missing picture gives no answer: the screen that waits stays as far as it got.
-      if (!image) {
-        platform::logLine("load: picture " + path + (error.empty() ? " is missing" : " is damaged: " + error));
-        return;
-      }
-      done(engine::Texture::fromDecoded(std::move(*image)));
-    });
+  // A missing picture gives no answer: the screen that waits stays as far as it got.
+  assetreads::picture(game_.runtime(), path, [&loader, alive, serial, done = std::move(done)](auto texture) {
+    if (!alive.expired() && loader.serial == serial && texture) done(std::move(texture));
   });
 }
 
 void Utils::fetchText(Loader& loader, const std::string& path, std::function<void(std::string)> done) {
   const std::uint64_t serial = ++loader.serial;
-  Runtime& rt = game_.runtime();
   std::weak_ptr<char> alive = alive_;
-  rt.workers.submit([&rt, &loader, alive, serial, path, done = std::move(done)]() mutable {
-    auto text = rt.assets.readText(path);
-    rt.mainQueue.post([&loader, alive, serial, path, text = std::move(text), done = std::move(done)]() mutable {
-      if (alive.expired() || loader.serial != serial) return;
-      if (!text) {
-        platform::logLine("load: file " + path + " is missing");
-        return;
-      }
-      done(std::move(*text));
-    });
+  assetreads::text(game_.runtime(), path, [&loader, alive, serial, done = std::move(done)](auto text) {
+    if (!alive.expired() && loader.serial == serial && text) done(std::move(*text));
   });
 }
 
