@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/DisplayObjectContainer.h"
 #include "interfaces/Istate.h"
 #include "platform/Lifetime.h"
@@ -16,6 +18,13 @@ class Screen : public engine::Sprite, public Istate {
   Game& game;
 
  protected:
+  // Runs fn on a later turn of the main loop while the screen lives. Sound functions that go
+  // on with a game pass through here: changeState stops the callback channel (running its
+  // function) before it destroys the screen, and nothing may start on a screen that is leaving.
+  void later(std::function<void()> fn);
+  // Runs fn after ms milliseconds of the app's clock while the screen lives.
+  void after(double ms, std::function<void()> fn);
+
   // Ends the lifetime token and takes the screen off the display.
   void endLife() {
     life.end();

@@ -287,7 +287,6 @@ void Play::dropTalkingAnimal() {
   puzzle_talk.reset();
 }
 
-void Play::later(std::function<void()> fn) { game.runtime().mainQueue.post(life.bind(std::move(fn))); }
 
 void Play::releaseOptionAtlas() {
   if (!ta) return;

@@ -92,10 +92,6 @@ class Play : public Screen, public Resumable {
   void finale();
   void afterEndClip();
   void dropTalkingAnimal();
-  // Runs fn on a later turn of the main loop while the screen lives. Sound functions that go
-  // on with the game pass through here: changeState stops the callback channel (running its
-  // function) before it destroys the screen, and nothing may start on a screen that is leaving.
-  void later(std::function<void()> fn);
   // Releases the option atlas this screen took, wherever its loader keeps it.
   void releaseOptionAtlas();
 
