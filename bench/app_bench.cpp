@@ -2,11 +2,16 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "MainP/Game.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
+#include "Objects/relax/RelaxPieces.h"
+#include "engine/Texture.h"
 #include "states/Menu.h"
+#include "states/Relax.h"
+#include "states/Stereogram.h"
 
 namespace {
 RuntimeOptions benchOptions(const std::filesystem::path& storage) {
@@ -50,3 +55,68 @@ static void BM_MenuFrame(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+namespace {
+// Opens a screen straight from the menu and steps until `ready` holds.
+template <class Ready>
+void openScreen(Runtime& rt, int state, Ready ready) {
+  while (!menuReady(rt)) rt.frame();
+  rt.game()->changeState(state);
+  for (int i = 0; i < 600 && !ready(); ++i) rt.frame();
+}
+}  // namespace
+
+// The viewer with a picture over the stage and the grid behind it.
+static void BM_StereogramFrame(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-stereogram";
+  Runtime rt(benchOptions(storage));
+  Stereogram* s = nullptr;
+  openScreen(rt, Game::STEREOGRAM, [&] {
+    s = dynamic_cast<Stereogram*>(rt.game()->current_state);
+    return s && s->buttons.size() == 9;
+  });
+  // The web pictures are generated beside the asset folder.
+  std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / ".." / "web" / "stereogram" / "5.png", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = engine::Texture::fromBytes(bytes);
+  if (!s || !picture) {
+    state.SkipWithError("the viewer or its picture is missing");
+    return;
+  }
+  s->setTheImage(picture);
+  for (auto _ : state) {
+    rt.frame();
+    rt.engine->requestRedraw();
+    rt.engine->render();
+  }
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_StereogramFrame)->Unit(benchmark::kMillisecond);
+
+// The bubbles with twenty bubbles afloat and a burst in the air.
+static void BM_RelaxFrame(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-relax";
+  Runtime rt(benchOptions(storage));
+  Relax* r = nullptr;
+  openScreen(rt, Game::RELAX, [&] {
+    r = dynamic_cast<Relax*>(rt.game()->current_state);
+    return r && r->chims.size() == 7;
+  });
+  if (!r) {
+    state.SkipWithError("the bubbles screen did not open");
+    return;
+  }
+  for (int i = 0; i < 20; ++i) r->addBubble(r->chims[static_cast<std::size_t>(i % 7)]->name(), i % 7);
+  for (int i = 0; i < 60; ++i) rt.frame();
+  r->bubbles.front()->clickOnTheBubble();
+  for (auto _ : state) {
+    rt.frame();
+    rt.engine->requestRedraw();
+    rt.engine->render();
+    // Keep the scene as busy as it started.
+    if (r->bubblesSmall.empty()) r->bubbles.front()->clickOnTheBubble();
+    if (r->bubbles.size() < 20) r->addBubble("blue", 2);
+  }
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_RelaxFrame)->Unit(benchmark::kMillisecond);

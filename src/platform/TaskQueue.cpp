@@ -1,5 +1,7 @@
 #include "platform/TaskQueue.h"
 
+#include <SDL.h>
+
 namespace platform {
 
 void TaskQueue::post(std::function<void()> task) {
@@ -52,6 +54,11 @@ void WorkerPool::waitIdle() {
 }
 
 void WorkerPool::run() {
+  // A failed decode on a worker leaves SDL an error buffer for this thread, which only this
+  // thread can free, as it ends.
+  struct ThreadEnd {
+    ~ThreadEnd() { SDL_TLSCleanup(); }
+  } threadEnd;
   for (;;) {
     std::function<void()> job;
     {
