@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "MainP/Game.h"
 #include "Runtime.h"
@@ -28,6 +29,16 @@ RuntimeOptions benchOptions(const std::filesystem::path& storage) {
 }
 
 bool menuReady(Runtime& rt) { return rt.game() && rt.game()->Menu_state && rt.game()->Menu_state->atlas; }
+
+// Times whole frames, each one redrawn in full; `between` runs after each, untimed work included.
+void fullFrames(benchmark::State& state, Runtime& rt, const std::function<void()>& between = {}) {
+  for (auto _ : state) {
+    rt.frame();
+    rt.engine->requestRedraw();
+    rt.engine->render();
+    if (between) between();
+  }
+}
 }  // namespace
 
 static void BM_StartupToFirstMenuFrame(benchmark::State& state) {
@@ -47,22 +58,22 @@ static void BM_MenuFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-menu";
   Runtime rt(benchOptions(storage));
   while (!menuReady(rt)) rt.frame();
-  for (auto _ : state) {
-    rt.frame();
-    rt.engine->requestRedraw();
-    rt.engine->render();
-  }
+  fullFrames(state, rt);
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 
 namespace {
-// Opens a screen straight from the menu and steps until `ready` holds.
-template <class Ready>
-void openScreen(Runtime& rt, int state, Ready ready) {
+// Opens a screen straight from the menu and steps until it is `ready`; null if it never is.
+template <class S, class Ready>
+S* openScreen(Runtime& rt, int state, Ready ready) {
   while (!menuReady(rt)) rt.frame();
   rt.game()->changeState(state);
-  for (int i = 0; i < 600 && !ready(); ++i) rt.frame();
+  for (int i = 0; i < 600; ++i) {
+    if (auto* screen = dynamic_cast<S*>(rt.game()->current_state); screen && ready(*screen)) return screen;
+    rt.frame();
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -70,11 +81,7 @@ void openScreen(Runtime& rt, int state, Ready ready) {
 static void BM_StereogramFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-stereogram";
   Runtime rt(benchOptions(storage));
-  Stereogram* s = nullptr;
-  openScreen(rt, Game::STEREOGRAM, [&] {
-    s = dynamic_cast<Stereogram*>(rt.game()->current_state);
-    return s && s->buttons.size() == 9;
-  });
+  auto* s = openScreen<Stereogram>(rt, Game::STEREOGRAM, [](Stereogram& v) { return v.buttons.size() == 9; });
   // The web pictures are generated beside the asset folder.
   std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / ".." / "web" / "stereogram" / "5.png", std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -84,11 +91,7 @@ static void BM_StereogramFrame(benchmark::State& state) {
     return;
   }
   s->setTheImage(picture);
-  for (auto _ : state) {
-    rt.frame();
-    rt.engine->requestRedraw();
-    rt.engine->render();
-  }
+  fullFrames(state, rt);
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_StereogramFrame)->Unit(benchmark::kMillisecond);
@@ -97,11 +100,7 @@ BENCHMARK(BM_StereogramFrame)->Unit(benchmark::kMillisecond);
 static void BM_RelaxFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-relax";
   Runtime rt(benchOptions(storage));
-  Relax* r = nullptr;
-  openScreen(rt, Game::RELAX, [&] {
-    r = dynamic_cast<Relax*>(rt.game()->current_state);
-    return r && r->chims.size() == 7;
-  });
+  auto* r = openScreen<Relax>(rt, Game::RELAX, [](Relax& v) { return v.chims.size() == 7; });
   if (!r) {
     state.SkipWithError("the bubbles screen did not open");
     return;
@@ -109,14 +108,11 @@ static void BM_RelaxFrame(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) r->addBubble(r->chims[static_cast<std::size_t>(i % 7)]->name(), i % 7);
   for (int i = 0; i < 60; ++i) rt.frame();
   r->bubbles.front()->clickOnTheBubble();
-  for (auto _ : state) {
-    rt.frame();
-    rt.engine->requestRedraw();
-    rt.engine->render();
-    // Keep the scene as busy as it started.
+  // Keep the scene as busy as it started.
+  fullFrames(state, rt, [r] {
     if (r->bubblesSmall.empty()) r->bubbles.front()->clickOnTheBubble();
     if (r->bubbles.size() < 20) r->addBubble("blue", 2);
-  }
+  });
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_RelaxFrame)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppHarness.h"
+#include "cli_support.h"
 #include "Objects/AdView.h"
 #include "Objects/relax/RelaxPieces.h"
 #include "engine/Bitmap.h"
@@ -47,28 +48,15 @@ MenuPlaces menuPlaces(AppHarness& app, const std::string& age, const std::string
   return p;
 }
 
-class CalmCli : public ::testing::Test {
+class CalmCli : public clisupport::RunFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nitzi-calm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs build/nitzi at 1280x800 with the script; true on a clean exit.
   bool run(const std::string& script, const std::string& extra, long frames) {
     std::ofstream(dir_ / "input.txt") << script;
-    const std::string command = std::string(NITZI_BINARY_DIR) + "/nitzi --headless --size 1280x800 --storage " +
-                                (dir_ / "storage").string() + " --set remoteBaseUrl=http://127.0.0.1:9/ --seed 5 " +
-                                extra + " --frames " + std::to_string(frames) + " --input " +
-                                (dir_ / "input.txt").string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output_ += buffer;
-    return pclose(pipe) == 0;
+    const auto outcome = clisupport::runNitzi(common() + " --size 1280x800 " + extra + " --frames " +
+                                              std::to_string(frames) + " --input " + (dir_ / "input.txt").string());
+    output_ = outcome.output;
+    return outcome.status == 0;
   }
   engine::Bitmap shot(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
@@ -82,7 +70,6 @@ class CalmCli : public ::testing::Test {
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
   std::string output_;
 };
 
@@ -90,7 +77,7 @@ std::string tap(long frame, Point p) {
   return std::to_string(frame) + " tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
 
-// Counts sampled pixels of the region whose colour is exactly `rgb`.
+// The share of sampled pixels of the region whose colour is exactly `rgb`.
 double share(const engine::Bitmap& b, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
   int same = 0, all = 0;
   for (int y = y0; y < y1; y += 7)
@@ -128,7 +115,6 @@ TEST_F(CalmCli, TheTappedStereogramFillsTheStageAndARefusedOneGivesTheGridBack) 
   EXPECT_NE(analytics().find("\"theEvent\":\"5\""), std::string::npos);
 
   // Refused: the alert closes with the back key, and the grid is as it was before the tap.
-  output_.clear();
   script = tap(60, menu.age) + tap(80, menu.game) + "130 screenshot " + path("before.png") + "\n" + tap(140, five) +
            "1300 key back\n1360 screenshot " + path("after.png") + "\n";
   ASSERT_TRUE(run(script, "--set stereogram.5=http://127.0.0.1:9/5.png", 1370)) << output_;

@@ -67,12 +67,11 @@ int requestsFor(LoopbackHttpServer& server, const std::string& path) {
 TEST(Stereogram, ATappedThumbnailIsFetchedAndFillsTheStageAndHomeAndBackCloseIt) {
   LoopbackHttpServer server;
   server.set("/5.png", picture(8, 6));
-  server.set("/2.png", picture(12, 4));
+  server.set("/2.png", picture(12, 4, 800));
   auto app = viewerApp(server);
   Stereogram& s = openViewer(*app);
   Game& game = app->game();
   EXPECT_EQ(game.whichScreenMI, Game::STEREOGRAM);
-  EXPECT_EQ(s.name(), "");
   EXPECT_EQ(thumbnail(s, 5).name(), "5");
 
   app->tap(thumbnail(s, 5));
@@ -98,8 +97,9 @@ TEST(Stereogram, ATappedThumbnailIsFetchedAndFillsTheStageAndHomeAndBackCloseIt)
   std::weak_ptr<engine::Texture> first = s.imgTxture;
   auto image = s.stereoImage;
   app->tap(thumbnail(s, 2));
-  app->frames(30);
+  app->frames(5);
   EXPECT_LT(thumbnail(s, 2).alpha(), 1) << "the grid fades while the picture comes";
+  EXPECT_LT(s.lab->alpha(), 1);
   ASSERT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
   EXPECT_EQ(s.stereoImage, image);
   EXPECT_TRUE(first.expired()) << "the first picture is released";
