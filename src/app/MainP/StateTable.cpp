@@ -4,8 +4,11 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/LogicStory.h"
+#include "states/Matrix.h"
 #include "states/Play.h"
 #include "states/ScreeParents.h"
+#include "states/Sort.h"
 #include "states/StickersBook.h"
 
 namespace states {
@@ -19,7 +22,10 @@ Factory make() {
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
+      {7, make<LogicStory>()},
+      {10, make<Matrix>()},
       {11, make<ScreeParents>()},
+      {16, make<Sort>()},
       {34, make<StickersBook>()},
   };
   return table;
