@@ -8,6 +8,7 @@
 #include "states/Matrix.h"
 #include "states/Play.h"
 #include "states/ScreeParents.h"
+#include "states/Seires.h"
 #include "states/Sort.h"
 #include "states/StickersBook.h"
 
@@ -25,6 +26,7 @@ std::map<int, Factory>& factories() {
       {7, make<LogicStory>()},
       {10, make<Matrix>()},
       {11, make<ScreeParents>()},
+      {14, make<Seires>()},
       {16, make<Sort>()},
       {34, make<StickersBook>()},
   };
