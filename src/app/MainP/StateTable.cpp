@@ -6,6 +6,7 @@
 #include "interfaces/Screen.h"
 #include "states/LogicStory.h"
 #include "states/Matrix.h"
+#include "states/Monsters.h"
 #include "states/Play.h"
 #include "states/ScreeParents.h"
 #include "states/Seires.h"
@@ -28,6 +29,7 @@ std::map<int, Factory>& factories() {
       {11, make<ScreeParents>()},
       {14, make<Seires>()},
       {16, make<Sort>()},
+      {31, make<Monsters>()},
       {34, make<StickersBook>()},
   };
   return table;
