@@ -7,25 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "cli_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome runNitzi(const std::string& args) {
-  const std::string command = std::string(NITZI_BINARY_DIR) + "/nitzi " + args + " 2>&1";
-  Outcome run{0, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  run.status = pclose(pipe);
-  return run;
-}
-
 bool isPng(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   char magic[8] = {};
@@ -51,7 +37,7 @@ class Cli : public ::testing::Test {
 
 TEST_F(Cli, HeadlessFramesWriteAScreenshot) {
   const fs::path shot = dir_ / "shot.png";
-  Outcome run = runNitzi(common() + " --frames 2 --screenshot " + shot.string());
+  CliOutcome run = runNitzi(common() + " --frames 2 --screenshot " + shot.string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(isPng(shot));
 }
@@ -63,7 +49,7 @@ TEST_F(Cli, AnInputScriptDrivesTheMenuAndTakesScreenshotsOnItsFrames) {
                         << "60 screenshot " << first.string() << "\n"
                         << "61 tap 640 134\n"
                         << "90 key back\n";
-  Outcome run = runNitzi(common() + " --size 1280x800 --frames 120 --input " + script.string() + " --screenshot " +
+  CliOutcome run = runNitzi(common() + " --size 1280x800 --frames 120 --input " + script.string() + " --screenshot " +
                      last.string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(isPng(first));
@@ -86,11 +72,11 @@ TEST_F(Cli, BadArgumentsAndScriptsAreRefusedWithAMessage) {
       {"--input " + (dir_ / "bad.txt").string(), "input line 1: unknown event"},
   };
   for (const auto& c : cases) {
-    Outcome run = runNitzi(common() + " " + c.args);
+    CliOutcome run = runNitzi(common() + " " + c.args);
     EXPECT_NE(run.status, 0) << c.args;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
   }
-  Outcome help = runNitzi("--help");
+  CliOutcome help = runNitzi("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
 }
