@@ -19,19 +19,11 @@ bool isPng(const fs::path& file) {
   return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
 }
 
-class Cli : public ::testing::Test {
+class Cli : public CliDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nitzi-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string common() const {
     return "--headless --storage " + (dir_ / "storage").string() + " --set remoteBaseUrl=http://127.0.0.1:9/ --seed 5";
   }
-  fs::path dir_;
 };
 }  // namespace
 

@@ -43,16 +43,8 @@ class Script {
   std::ostringstream out_;
 };
 
-class ThinkingCli : public ::testing::Test {
+class ThinkingCli : public CliDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nitzi-thinking-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void play(const Script& script) {
     std::ofstream(dir_ / "input.txt") << script.text();
     CliOutcome run = runNitzi("--headless --storage " + (dir_ / "storage").string() +
@@ -76,7 +68,6 @@ class ThinkingCli : public ::testing::Test {
     return j.is_object() ? j.value("significantEvents", 0) : 0;
   }
 
-  fs::path dir_;
   std::vector<nlohmann::json> events_;
 };
 

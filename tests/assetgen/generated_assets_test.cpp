@@ -52,6 +52,22 @@ std::shared_ptr<engine::TextureAtlas> loadAtlas(const std::string& output) {
   return engine::TextureAtlas::fromXml(texture, textOf(kAssets / (output + ".xml")));
 }
 
+struct Picture {
+  std::string path;
+  int width, height;
+};
+
+// Each picture decodes at its size.
+void expectSizes(const std::vector<Picture>& pictures) {
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.path);
+    auto image = engine::Texture::decode(bytesOf(kAssets / p.path));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, p.width);
+    EXPECT_EQ(image->height, p.height);
+  }
+}
+
 // The names the shell's screens ask of each atlas.
 const std::vector<std::pair<std::string, std::vector<std::string>>> kShellAtlases = {
     {"General", {"home", "parentButton", "tittle", "left", "right", "backAge", "selectedAge", "age1", "age2", "age3",
@@ -129,10 +145,6 @@ TEST(GeneratedAssets, EveryAtlasLoadsAndHoldsExactlyItsManifestsPictures) {
 }
 
 TEST(GeneratedAssets, ShellPicturesExistAtTheirSizes) {
-  struct Picture {
-    std::string path;
-    int width, height;
-  };
   std::vector<Picture> pictures = {
       {"stickerBook/colorPallete.png", 1600, 534}, {"ParentsScreen/backGround.png", 2048, 1536},
       {"mascot/nitzi.png", 500, 600},              {"houseAds/banner.png", 1280, 200},
@@ -142,13 +154,7 @@ TEST(GeneratedAssets, ShellPicturesExistAtTheirSizes) {
   for (int n = 1; n <= 60; ++n)
     for (const char* q : {"UL", "UR", "DL", "DR"})
       pictures.push_back({"stickerBook/" + std::to_string(n) + q + ".png", 128, 128});
-  for (const Picture& p : pictures) {
-    SCOPED_TRACE(p.path);
-    auto image = engine::Texture::decode(bytesOf(kAssets / p.path));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, p.width);
-    EXPECT_EQ(image->height, p.height);
-  }
+  expectSizes(pictures);
   // The parents' background is drawn without blending: it must be opaque.
   auto bg = engine::Texture::fromBytes(bytesOf(kAssets / "ParentsScreen/backGround.png"));
   ASSERT_TRUE(bg);
@@ -261,10 +267,6 @@ TEST(GeneratedAssets, ThinkingGamesFindEveryPictureAndSoundTheyName) {
     }
   }
 
-  struct Picture {
-    std::string path;
-    int width, height;
-  };
   std::vector<Picture> pictures = {{"series/back.png", 2048, 1036},
                                    {"monsters/D1backGround.png", 2048, 875},
                                    {"orderTheStory/storyFrame.png", 453, 453},
@@ -274,13 +276,7 @@ TEST(GeneratedAssets, ThinkingGamesFindEveryPictureAndSoundTheyName) {
     for (int k = 1; k <= cards[s - 1]; ++k)
       pictures.push_back({"orderTheStory/" + std::to_string(s) + ".00" + std::to_string(k) + ".png", 400, 400});
   EXPECT_EQ(pictures.size(), 4u + 46u);
-  for (const Picture& p : pictures) {
-    SCOPED_TRACE(p.path);
-    auto image = engine::Texture::decode(bytesOf(kAssets / p.path));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, p.width);
-    EXPECT_EQ(image->height, p.height);
-  }
+  expectSizes(pictures);
 
   // Spoken instructions, and 21 monster sounds that all differ.
   for (const char* name : {"sort", "matrix", "logicStory", "monsters"})

@@ -18,10 +18,7 @@ constexpr double kFrameInset = 0.065957, kFrameSide = 1.1319;
 
 LogicStory::LogicStory(Game& game) : Screen(game) {
   game.whichScreenMI = Game::LOGICSTORY;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void LogicStory::setUp() {
@@ -165,16 +162,15 @@ void LogicStory::finishOneStep() {
   if (story == 5 || story == 9 || story == 12) {
     game.GAEvent("logicStory", std::to_string(story));
     game.playSound->ResetSound();
-    game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] { levelBreakEnded(); }));
+    levelBreak(
+        [this] {
+          game.playSound->ResetSound();
+          startTheShow();
+        },
+        false);
   } else {
     startTheShow();
   }
-}
-
-void LogicStory::levelBreakEnded() {
-  game.playSound->ResetSound();
-  if (game.interIsReady()) game.showTheInter();
-  later([this] { startTheShow(); });
 }
 
 void LogicStory::destroy() {

@@ -53,7 +53,6 @@ class LogicStory : public Screen {
   void setUp();
   void frameArrived(std::shared_ptr<engine::Texture> t);
   void loadCard();
-  void levelBreakEnded();
 
   OwnPictureLoader frameLoader_, checkLoader_;
 };

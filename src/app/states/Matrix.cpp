@@ -15,10 +15,7 @@ constexpr double kCellX = 0.726, kCellY = 0.628;
 
 Matrix::Matrix(Game& game) : Screen(game) {
   game.whichScreenMI = Game::MATRIX;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 double Matrix::pictureH() const { return 0.5 * game.stageH; }
@@ -130,7 +127,8 @@ void Matrix::checkAnswer(int index) {
     counterMatrix = counterMatrix == kPuzzles ? 1 : counterMatrix + 1;
     if (afterLevelBreak(counterMatrix)) {
       game.GAEvent("matrix", std::to_string(counterMatrix));
-      game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] { levelBreakEnded(); }));
+      // No wait for the advert: the next puzzle loads under it.
+      levelBreak([this] { loadPuzzle(); }, false);
     } else {
       game.playSound->commentGood();
       after(1500, [this] { loadPuzzle(); });
@@ -142,12 +140,6 @@ void Matrix::checkAnswer(int index) {
       allowTouch = true;
     });
   }
-}
-
-void Matrix::levelBreakEnded() {
-  // No wait for the advert: the next puzzle loads under it.
-  if (game.interIsReady()) game.showTheInter();
-  later([this] { loadPuzzle(); });
 }
 
 void Matrix::destroy() {

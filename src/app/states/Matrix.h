@@ -54,7 +54,6 @@ class Matrix : public Screen {
   void placesArrived(std::shared_ptr<engine::TextureAtlas> atlas);
   void loadPuzzle();
   void puzzleArrived(std::shared_ptr<engine::TextureAtlas> atlas);
-  void levelBreakEnded();
 
   double tappedX_ = 0, tappedY_ = 0;
 };

@@ -23,8 +23,7 @@ engine::AnimationClock& animationClock() { return engine::Engine::current()->clo
 
 Monsters::Monsters(Game& game) : Screen(game) {
   game.whichScreenMI = Game::MONSTERS;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     const double W = this->game.stageW, H = this->game.stageH;
     quadBack = std::make_shared<engine::Quad>(W, H, 0xCBCBCA);
     quadBack->setTouchable(false);
@@ -32,7 +31,7 @@ Monsters::Monsters(Game& game) : Screen(game) {
     sceneLoader_.load(this->game.runtime(),
                       "GeneralAssets/monsters/D" + std::to_string(whichSet) + "backGround.png",
                       life.bind([this](std::shared_ptr<engine::Texture> t) { sceneArrived(std::move(t)); }));
-  }));
+  });
 }
 
 double Monsters::puddleX(int i) const {
@@ -214,13 +213,7 @@ void Monsters::endLevel() {
   // A quick answer can come while the question still plays on the callback channel: stop it
   // first (its own step stops the trumpet), so "endLevel" is heard and its step runs once.
   game.playSound->killSoundFB();
-  game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-    if (game.interIsReady()) {
-      game.showTheInter();
-      return;
-    }
-    later([this] { goToNextLevel(); });
-  }));
+  levelBreak([this] { goToNextLevel(); }, true);
 }
 
 void Monsters::goToNextLevel() {

@@ -45,13 +45,12 @@ const Seires::SeriesTable& Seires::numberSeries() {
 }
 
 Seires::Seires(Game& game) : Screen(game), seriesNumbers(numberSeries()) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     this->game.whichScreenMI = Game::SERIES;
     this->game.utils->loadImage("GeneralAssets/series/back.png", life.bind([this](std::shared_ptr<engine::Texture> t) {
       backArrived(std::move(t));
     }));
-  }));
+  });
 }
 
 void Seires::backArrived(std::shared_ptr<engine::Texture> texture) {
@@ -232,13 +231,7 @@ void Seires::trainLeft() {
     return;
   }
   counterToSHowAds = 0;
-  game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-    if (game.interIsReady()) {
-      game.showTheInter();
-      return;
-    }
-    later([this] { getReadyNewTrain(); });
-  }));
+  levelBreak([this] { getReadyNewTrain(); }, true);
 }
 
 void Seires::destroy() {

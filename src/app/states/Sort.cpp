@@ -23,13 +23,12 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 }  // namespace
 
 Sort::Sort(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     this->game.whichScreenMI = Game::SORT;
     this->game.utils->loadAtlas("GeneralAssets/sort/", "atlas", life.bind([this](std::shared_ptr<engine::TextureAtlas> a) {
       atlasArrived(std::move(a));
     }));
-  }));
+  });
 }
 
 double Sort::P() const { return 0.22 * game.stageW; }
@@ -222,13 +221,7 @@ void Sort::endLevel() {
   success = 0;
   difficulty = std::min(3, difficulty + 1);
   clearCandies();
-  game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-    if (game.interIsReady()) {
-      game.showTheInter();
-      return;
-    }
-    later([this] { setCandiesToSort(); });
-  }));
+  levelBreak([this] { setCandiesToSort(); }, true);
 }
 
 void Sort::destroy() {
