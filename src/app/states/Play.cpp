@@ -40,10 +40,7 @@ double random01() { return platform::Random::shared().next(); }
 }  // namespace
 
 Play::Play(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 Play::~Play() {
