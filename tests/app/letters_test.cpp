@@ -390,3 +390,25 @@ TEST_F(LetterMachineRun, TheMachineIsTappedSentAwayAndBackAndLeftByHome) {
   EXPECT_NE(log.find("\"letters\""), std::string::npos) << log;
   EXPECT_EQ(run.output.find("not built"), std::string::npos) << run.output;
 }
+
+TEST(LetterMachine, EveryPictureAndSoundItNamesExistsAtItsTablesShape) {
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  PlayLetters& p = openMachine(app);
+  auto expectShape = [&](const std::string& name, double aspect) {
+    auto t = p.ta->getTexture(name);
+    ASSERT_TRUE(t) << name;
+    EXPECT_NEAR(t->width() / t->height(), aspect, 0.02 * aspect) << name;
+  };
+  // The area is twice as wide as high, so a part's picture is 2 x its table width : its table height.
+  for (const auto* table : {&LayPipeLine::kPipes, &LayConnectors::kConnectors})
+    for (const auto& part : *table) expectShape(part.picture, 2 * part.width / part.height);
+  for (int n = 1; n <= 26; ++n) expectShape(std::to_string(n), 1);
+  expectShape("rightletter", 1);
+  expectShape("coin", 1);
+  EXPECT_EQ(p.pipes->pipesTokill.size(), LayPipeLine::kPipes.size());
+  EXPECT_EQ(p.connectors->partsToKill.size(), LayConnectors::kConnectors.size());
+  for (int n = 1; n <= 26; ++n)
+    EXPECT_TRUE(app.runtime->assets.exists("GeneralAssets/audio/" + std::to_string(n) + ".mp3")) << n;
+  EXPECT_TRUE(app.runtime->assets.exists("GeneralAssets/audio/catchTheLetter.mp3"));
+}

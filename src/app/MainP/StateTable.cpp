@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/FlyingLetters.h"
 #include "states/Play.h"
 #include "states/PlayLetters.h"
 #include "states/ScreeParents.h"
@@ -21,6 +22,7 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {2, make<PlayLetters>()},
+      {5, make<FlyingLetters>()},
       {11, make<ScreeParents>()},
       {34, make<StickersBook>()},
   };

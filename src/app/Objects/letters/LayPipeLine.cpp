@@ -4,18 +4,21 @@
 #include "engine/Image.h"
 #include "states/PlayLetters.h"
 
-namespace {
-std::shared_ptr<engine::Image> layPart(engine::Sprite& into, PlayLetters& plt, const MachinePart& part, int w, int h) {
-  auto image = std::make_shared<engine::Image>(atlasPicture(plt.ta.get(), part.picture, "letter machine"));
+MachineTable::MachineTable(PlayLetters& playLetters, int totalWidth, int totalHeight)
+    : plt_(playLetters), w_(totalWidth), h_(totalHeight) {
+  setTouchable(false);
+}
+
+std::shared_ptr<engine::Image> MachineTable::lay(const MachinePart& part) {
+  auto image = std::make_shared<engine::Image>(atlasPicture(plt_.ta.get(), part.picture, "letter machine"));
   image->setTouchable(false);
   image->setName(part.picture);
-  image->setPosition(part.x * w, part.y * h);
-  image->setWidth(part.width * w);
-  image->setHeight(part.height * h);
-  into.addChild(image);
+  image->setPosition(part.x * w_, part.y * h_);
+  image->setWidth(part.width * w_);
+  image->setHeight(part.height * h_);
+  addChild(image);
   return image;
 }
-}  // namespace
 
 const std::vector<MachinePart> LayPipeLine::kPipes = {
     {"pipe1", 0.632, 0, 0.08, 0.174},     {"pipe2", 0.731, 0.068, 0.252, 0.178}, {"pipe3", 0.886, 0.277, 0.08, 0.177},
@@ -34,19 +37,11 @@ const std::vector<MachinePart> LayConnectors::kConnectors = {
 };
 
 LayPipeLine::LayPipeLine(PlayLetters& playLetters, int totalWidth, int totalHeight)
-    : plt_(playLetters), w_(totalWidth), h_(totalHeight) {
-  setTouchable(false);
+    : MachineTable(playLetters, totalWidth, totalHeight) {
   for (const auto& part : kPipes) layOnePipe(part);
 }
 
-void LayPipeLine::layOnePipe(const MachinePart& part) { pipesTokill.push_back(layPart(*this, plt_, part, w_, h_)); }
-
 LayConnectors::LayConnectors(PlayLetters& playLetters, int totalWidth, int totalHeight)
-    : plt_(playLetters), w_(totalWidth), h_(totalHeight) {
-  setTouchable(false);
+    : MachineTable(playLetters, totalWidth, totalHeight) {
   for (const auto& part : kConnectors) layOneConnector(part);
-}
-
-void LayConnectors::layOneConnector(const MachinePart& part) {
-  partsToKill.push_back(layPart(*this, plt_, part, w_, h_));
 }
