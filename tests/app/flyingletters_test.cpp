@@ -198,7 +198,9 @@ TEST(FlyingLetters, LettersArePlacedClearOfEachOtherAndNearbyLettersStayInTheAlp
     EXPECT_LE(letter.y(), 0);
     EXPECT_NEAR(letter.y() / m.w, std::round(letter.y() / m.w), 1e-9) << "whole letter heights above the top";
     for (auto& other : m.letters)
-      if (other.get() != &letter) ASSERT_TRUE(clearOf(letter, *other)) << n;
+      if (other.get() != &letter) {
+        ASSERT_TRUE(clearOf(letter, *other)) << n;
+      }
   }
   // A letter that falls past the bottom comes back from above as the target or a nearby letter.
   for (int target : {5, 24, 26}) {
@@ -209,8 +211,7 @@ TEST(FlyingLetters, LettersArePlacedClearOfEachOtherAndNearbyLettersStayInTheAlp
     const int n = std::stoi(letter.name());
     EXPECT_TRUE(letter.visible());
     EXPECT_LE(letter.y(), 0);
-    if (target >= 24) EXPECT_TRUE(n >= 23 && n <= 26) << n;
-    else EXPECT_TRUE(n >= target && n <= target + 3) << n;
+    EXPECT_TRUE(target >= 24 ? n >= 23 && n <= 26 : n >= target && n <= target + 3) << n;
   }
 }
 
@@ -227,7 +228,9 @@ TEST(FlyingLetters, TheSixteenthTileEndsTheLevelAndADifferentPictureComes) {
   for (int n = 1; n <= 28; ++n) {
     catchTarget(app, f);
     for (int k = 0; k < 16; ++k)
-      if (tileAtHome(oct, k)) ASSERT_GE(oct.puzzleImages[k]->alpha(), 0.25) << "tile " << k + 1 << ", catch " << n;
+      if (tileAtHome(oct, k)) {
+        ASSERT_GE(oct.puzzleImages[k]->alpha(), 0.25) << "tile " << k + 1 << ", catch " << n;
+      }
     ASSERT_EQ(oct.removed() == 16, n == 28) << n;
   }
   const int countSuccess = m.countSuccess;

@@ -106,8 +106,7 @@ TEST(LetterMachine, TargetsFollowTheProgressAndNearbyLettersStayInTheAlphabet) {
   for (int target = 1; target <= 26; ++target)
     for (int i = 0; i < 100; ++i) {
       const int n = englishletters::nearbyLetter(target);
-      if (target >= 24) ASSERT_TRUE(n >= 23 && n <= 26) << target << " -> " << n;
-      else ASSERT_TRUE(n >= target && n <= target + 3) << target << " -> " << n;
+      ASSERT_TRUE(target >= 24 ? n >= 23 && n <= 26 : n >= target && n <= target + 3) << target << " -> " << n;
     }
 }
 
@@ -125,7 +124,9 @@ TEST(LetterMachine, MasteringLettersGrowsTheCoinDropsCoinsAndKeepsTheProgress) {
   std::set<int> tapCounts;
   for (int mastered = 1; mastered <= 6; ++mastered) {
     SCOPED_TRACE("target " + std::to_string(mastered));
-    if (mastered <= 4) EXPECT_EQ(p.theRightLetter, mastered) << "the first targets are the first letters in order";
+    if (mastered <= 4) {
+      EXPECT_EQ(p.theRightLetter, mastered) << "the first targets are the first letters in order";
+    }
     EXPECT_EQ(p.rightLetter->name(), std::to_string(p.theRightLetter));
     EXPECT_EQ(p.rightLetter->alpha(), 1);
     const int taps = fadeOut(p);
@@ -244,7 +245,9 @@ TEST(LetterMachine, StoredProgressOutOfRangeIsReadIntoRangeAndTheLastLevelIsNotW
     storage(app).writeObject(c.stored, PlayLetters::kProgressKey);
     PlayLetters& p = openMachine(app);
     EXPECT_EQ(p.theLetterThekidGotInto, c.progress);
-    if (c.progress == 0) EXPECT_EQ(p.theRightLetter, 1);
+    if (c.progress == 0) {
+      EXPECT_EQ(p.theRightLetter, 1);
+    }
     EXPECT_TRUE(p.theRightLetter >= 1 && p.theRightLetter <= 26);
     fadeOut(p);
     for (int i = 0; i < PlayLetters::kCountedTaps; ++i) tapTarget(p);
