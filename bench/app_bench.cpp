@@ -133,3 +133,5 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, SortCandies, Game::SORT, 60)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_ScreenFrame, MatrixPuzzle, Game::MATRIX, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);

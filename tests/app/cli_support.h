@@ -5,7 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "AppHarness.h"
+#include "Objects/MenuButton.h"
+#include "engine/Button.h"
+#include "states/Menu.h"
 
 namespace clisupport {
 
@@ -41,5 +48,40 @@ class RunFolderTest : public ::testing::Test {
   }
   std::filesystem::path dir_;
 };
+
+inline std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The middles of an age group's button and of a game's button on the menu at this stage size.
+struct MenuRoute {
+  double ageX = 0, ageY = 0, gameX = 0, gameY = 0;
+};
+
+inline MenuRoute menuRoute(int width, int height, const std::string& age, const std::string& key) {
+  AppHarness app(width, height);
+  MenuRoute route;
+  if (!app.startToMenu()) return route;
+  Menu& menu = *app.game().Menu_state;
+  for (auto& a : menu.ages)
+    if (a->number == age) {
+      auto b = a->backAge->getBounds(nullptr);
+      route.ageX = b.x + b.width / 2;
+      route.ageY = b.y + b.height / 2;
+    }
+  menu.selectAge(age);
+  app.until([&] {
+    for (auto& g : menu.games)
+      if (g->visible() && g->name() == key) {
+        auto b = g->getBounds(nullptr);
+        route.gameX = b.x + b.width / 2;
+        route.gameY = b.y + b.height / 2;
+        return true;
+      }
+    return false;
+  });
+  return route;
+}
 
 }  // namespace clisupport
