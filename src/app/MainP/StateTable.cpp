@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Count.h"
 #include "states/Play.h"
 #include "states/ScreeParents.h"
 #include "states/StickersBook.h"
@@ -19,6 +20,7 @@ Factory make() {
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
+      {3, make<Count>()},
       {11, make<ScreeParents>()},
       {34, make<StickersBook>()},
   };

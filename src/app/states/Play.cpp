@@ -151,18 +151,6 @@ void Play::whatAreWeLearning(const std::string& what) {
   init(game);
 }
 
-void Play::loadOptionSet(Game& game, OwnAtlasLoader& loader, const std::string& base,
-                         std::function<void(Play&, std::shared_ptr<engine::TextureAtlas>)> fn) {
-  std::weak_ptr<engine::DisplayObject> asker = game.currentScreen;
-  Game* g = &game;
-  loader.load(game.runtime(), base, [g, asker, fn = std::move(fn)](std::shared_ptr<engine::TextureAtlas> atlas) {
-    // A screen that is still alive means its Game is too.
-    auto screen = asker.lock();
-    if (!screen || g->currentScreen != screen) return;
-    if (auto* play = dynamic_cast<Play*>(g->current_state)) fn(*play, std::move(atlas));
-  });
-}
-
 void Play::takeOptionAtlas(const std::shared_ptr<engine::TextureAtlas>& atlas) {
   ta = atlas;
   playTheGame();
