@@ -8,6 +8,7 @@
 #include "states/Play.h"
 #include "states/ScreeParents.h"
 #include "states/StickersBook.h"
+#include "states/Words.h"
 
 namespace states {
 namespace {
@@ -21,6 +22,7 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {3, make<Count>()},
+      {4, make<Words>()},
       {11, make<ScreeParents>()},
       {34, make<StickersBook>()},
   };
