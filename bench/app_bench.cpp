@@ -1,4 +1,5 @@
-// Start-up to the first menu frame, and a menu frame, headless with the software renderer.
+// Start-up to the first menu frame, and fully redrawn frames of the menu and of games in play,
+// headless with the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -6,7 +7,11 @@
 #include "MainP/Game.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
+#include "Objects/SetAnimation.h"
+#include "Objects/words/ManageWords.h"
+#include "states/Count.h"
 #include "states/Menu.h"
+#include "states/Words.h"
 
 namespace {
 RuntimeOptions benchOptions(const std::filesystem::path& storage) {
@@ -50,3 +55,38 @@ static void BM_MenuFrame(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+namespace {
+// A fully redrawn frame of a game screen once its board and strip are up.
+template <class Screen>
+void gameFrame(benchmark::State& state, int stateId, const char* name, bool (*inPlay)(Screen&)) {
+  const auto storage = std::filesystem::temp_directory_path() / name;
+  Runtime rt(benchOptions(storage));
+  while (!menuReady(rt)) rt.frame();
+  rt.game()->changeState(stateId);
+  auto ready = [&] {
+    auto* screen = dynamic_cast<Screen*>(rt.game()->current_state);
+    return screen && inPlay(*screen);
+  };
+  for (int i = 0; i < 1000 && !ready(); ++i) rt.frame();
+  if (!ready()) state.SkipWithError("the screen never came into play");
+  for (auto _ : state) {
+    rt.frame();
+    rt.engine->requestRedraw();
+    rt.engine->render();
+  }
+  std::filesystem::remove_all(storage);
+}
+}  // namespace
+
+static void BM_CountFrame(benchmark::State& state) {
+  gameFrame<Count>(state, Game::COUNTING, "nitzi-bench-count",
+                   [](Count& c) { return c.bp && c.setan && c.setan->rabbit_anim; });
+}
+BENCHMARK(BM_CountFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_WordsFrame(benchmark::State& state) {
+  gameFrame<Words>(state, Game::WORDS, "nitzi-bench-words",
+                   [](Words& w) { return w.manW && w.setan && w.setan->rabbit_anim; });
+}
+BENCHMARK(BM_WordsFrame)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "Objects/words/WordsLetterStart.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "managers/PlayGenericSound.h"
 #include "platform/Random.h"
 #include "states/Words.h"
 
@@ -162,6 +163,11 @@ TEST(Words, TilesFlyToTheWordAndAWrongOneSpringsBack) {
   Words& w = openWords(app);
   EXPECT_EQ(app.game().whichScreenMI, Game::WORDS);
   ManageWords& m = *w.manW;
+  // The instruction, then the word's own recording.
+  PlayGenericSound& sound = *app.game().playSound;
+  ASSERT_TRUE(app.until([&] { return sound.mainBusy(); }, 10));
+  ASSERT_TRUE(app.until([&] { return !sound.mainBusy(); }));
+  EXPECT_TRUE(app.until([&] { return sound.mainBusy(); }, 10)) << "the word follows the instruction";
   const int length = static_cast<int>(m.letters.size());
   // The word's places are the rightmost ones; the rest are out of play.
   EXPECT_NEAR(m.x(), -(6 - length) * 0.6 * m.s, 1e-9);

@@ -1,10 +1,16 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/DisplayObjectContainer.h"
 #include "interfaces/Istate.h"
 #include "platform/Lifetime.h"
 
+namespace engine {
+class Image;
+class Texture;
+}  // namespace engine
 class Game;
 
 // The common base of the app's screens: a display container that implements Istate and owns
@@ -18,12 +24,18 @@ class Screen : public engine::Sprite, public Istate {
   Game& game;
 
  protected:
+  // Runs fn once, when the screen is first added to the stage (where most screens set up).
+  void whenAdded(std::function<void()> fn);
   // Runs fn on a later turn of the main loop while the screen lives. Sound functions that go
   // on with a game pass through here: changeState stops the callback channel (running its
   // function) before it destroys the screen, and nothing may start on a screen that is leaving.
   void later(std::function<void()> fn);
   // Runs fn after ms milliseconds of the app's clock while the screen lives.
   void after(double ms, std::function<void()> fn);
+
+  // Covers the stage with 16 untouchable copies of a picture in a 4 x 4 grid, each a quarter of
+  // the stage's width and height; the screen keeps them to release.
+  std::vector<std::shared_ptr<engine::Image>> tileBackground(const std::shared_ptr<engine::Texture>& picture);
 
   // Ends the lifetime token and takes the screen off the display.
   void endLife() {

@@ -27,10 +27,7 @@ std::shared_ptr<engine::Texture> pictureOf(const engine::TextureAtlas& atlas, co
 }  // namespace
 
 Count::Count(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 Count::~Count() {

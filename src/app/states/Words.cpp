@@ -11,10 +11,7 @@
 
 Words::Words(Game& game) : Screen(game) {
   setWordsArray();
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 Words::~Words() {
@@ -28,18 +25,8 @@ void Words::setUp() {
 }
 
 void Words::backgroundArrived(std::shared_ptr<engine::Texture> texture) {
-  const double W = game.stageW, H = game.stageH;
   background = std::move(texture);
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      auto tile = std::make_shared<engine::Image>(background);
-      tile->setTouchable(false);
-      tile->setWidth(0.25 * W);
-      tile->setHeight(0.25 * H);
-      tile->setPosition(c * 0.25 * W, r * 0.25 * H);
-      addChild(tile);
-      backgroundTiles.push_back(tile);
-    }
+  backgroundTiles = tileBackground(background);
   countLevelSuccess = 0;
   // Only now: until the background is up the back key acts as on the menu.
   game.whichScreenMI = Game::WORDS;

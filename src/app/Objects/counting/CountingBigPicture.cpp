@@ -11,10 +11,6 @@
 #include "states/Count.h"
 
 namespace {
-std::shared_ptr<engine::Texture> emptyTexture() {
-  auto t = General::ta ? General::ta->getTexture("emtyTexture") : nullptr;
-  return t ? t : engine::Texture::empty(4, 4);
-}
 double random01() { return platform::Random::shared().next(); }
 }  // namespace
 
@@ -22,7 +18,7 @@ CountingBigPicture::CountingBigPicture(Count& count, int side)
     : c(static_cast<int>(std::round(side / 4.0))), count_(count) {
   setTouchable(false);
   for (int k = 0; k < 16; ++k) {
-    auto cell = std::make_shared<engine::Image>(emptyTexture());
+    auto cell = std::make_shared<engine::Image>(General::emptyTexture());
     cell->setTouchable(false);
     bpPictures.push_back(cell);
     addChild(cell);
@@ -31,7 +27,7 @@ CountingBigPicture::CountingBigPicture(Count& count, int side)
 }
 
 void CountingBigPicture::cleanBig() {
-  const auto empty = emptyTexture();
+  const auto empty = General::emptyTexture();
   for (std::size_t k = 0; k < bpPictures.size(); ++k) {
     auto& cell = *bpPictures[k];
     cell.setTexture(empty);

@@ -9,6 +9,7 @@
 #include "Objects/words/WordsLetterStart.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/TextFormat.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
 #include "engine/Touch.h"
@@ -31,39 +32,9 @@ std::shared_ptr<engine::Texture> letterTexture(char32_t letter) {
 }
 }  // namespace
 
-std::u32string ManageWords::lettersOf(const std::string& word) {
-  std::u32string out;
-  for (std::size_t i = 0; i < word.size();) {
-    const auto b = static_cast<unsigned char>(word[i]);
-    const int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < n && i + static_cast<std::size_t>(k) < word.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(word[i + static_cast<std::size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
+std::u32string ManageWords::lettersOf(const std::string& word) { return engine::decodeUtf8(word); }
 
-std::string ManageWords::utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+std::string ManageWords::utf8(char32_t letter) { return engine::encodeUtf8(std::u32string_view(&letter, 1)); }
 
 ManageWords::ManageWords(Words& words) : words_(words) {
   Game& game = words.game;
