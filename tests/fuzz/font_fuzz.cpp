@@ -1,0 +1,33 @@
+// libFuzzer target for the bitmap-font description XML. Built by scripts/fuzz, not by CMake.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/BitmapFont.h"
+#include "engine/Texture.h"
+#include "platform/Log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::setLogSink([](const std::string&) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const auto picture = engine::Texture::empty(256, 128);
+  std::string error;
+  auto font = engine::BitmapFont::fromXml(picture, std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  if (!font) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  if (!(font->lineHeight() > 0) || !(font->size() > 0)) std::abort();
+  // Whatever the description held, laying a text out with it stays sane.
+  for (bool autoScale : {false, true}) {
+    auto layout = font->arrangeChars(120, 40, "8402 ניצי\nab c", engine::BitmapFont::NativeSize, engine::HAlign::Center,
+                                     engine::VAlign::Center, autoScale);
+    for (const auto& glyph : layout.glyphs)
+      if (!glyph.ch) std::abort();
+  }
+  return 0;
+}
