@@ -16,8 +16,12 @@ class AssetOverlay {
     const fs::path real = NITZI_ASSETS_DIR;
     for (const auto& entry : fs::recursive_directory_iterator(real)) {
       const fs::path to = root_ / fs::relative(entry.path(), real);
-      if (entry.is_directory()) fs::create_directories(to);
-      else fs::create_symlink(entry.path(), to);
+      if (entry.is_directory()) {
+        fs::create_directories(to);
+      } else {
+        fs::create_directories(to.parent_path());
+        fs::create_symlink(entry.path(), to);
+      }
     }
   }
   ~AssetOverlay() {
@@ -34,9 +38,9 @@ class AssetOverlay {
     const auto file = prepare(path);
     std::ofstream(file, std::ios::binary) << bytes;
   }
-  // The real file's first bytes only: a picture or sound cut short.
-  void truncate(const std::string& path, std::size_t keep) {
-    std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / path, std::ios::binary);
+  // The first bytes of the real file `from` (by default the same one): a picture or sound cut short.
+  void truncate(const std::string& path, std::size_t keep, const std::string& from = {}) {
+    std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / (from.empty() ? path : from), std::ios::binary);
     std::string bytes(keep, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(keep));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
