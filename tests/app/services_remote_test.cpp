@@ -2,11 +2,13 @@
 // dialog, alerts that keep their own functions, the web-picture loader's failures and sharing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "Objects/Utils.h"
+#include "platform/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "services_support.h"
 #include "support/LoopbackHttpServer.h"
@@ -177,13 +179,20 @@ TEST(ServicesRemote, AWebPictureWhoseFunctionThrowsIsCaughtAndAMissingOneIsRepor
   Game& game = app->game();
 
   bool arrived = false;
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
   game.utils->loadImageByUrl(server.base() + "pic.png", [&](std::shared_ptr<engine::Texture> texture) {
     arrived = texture != nullptr;
     throw std::runtime_error("drawn on a dead screen");
   });
   ASSERT_TRUE(untilWall(*app, [&] { return app->count("CrashCatch") > 0; }));
+  platform::setLogSink({});
   EXPECT_TRUE(arrived);
   EXPECT_EQ(app->count("CrashCatch", "drawn on a dead screen"), 1);
+  // Logged as well, so the failure is seen where there is no analytics.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("drawn on a dead screen") != std::string::npos; }),
+            1);
   EXPECT_TRUE(game.dialogs().open().empty());
 
   bool called = false;

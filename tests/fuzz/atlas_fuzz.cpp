@@ -6,17 +6,12 @@
 
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
-#include "platform/Log.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::setLogSink([](const std::string&) {});
-  return 0;
-}
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto picture = engine::Texture::empty(256, 128);
   std::string error;
-  auto atlas = engine::TextureAtlas::fromXml(picture, std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  auto atlas = engine::TextureAtlas::fromXml(picture, fuzzText(data, size), &error);
   if (!atlas) {
     if (error.empty()) std::abort();
     return 0;

@@ -6,17 +6,12 @@
 
 #include "engine/EmitterDescription.h"
 #include "engine/ParticleSimulation.h"
-#include "platform/Log.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::setLogSink([](const std::string&) {});
-  return 0;
-}
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
   auto description =
-      engine::EmitterDescription::parse(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+      engine::EmitterDescription::parse(fuzzText(data, size), &error);
   if (!description) {
     if (error.empty()) std::abort();
     return 0;

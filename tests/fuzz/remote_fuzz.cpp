@@ -6,18 +6,13 @@
 #include <string_view>
 
 #include "platform/Http.h"
-#include "platform/Log.h"
 #include "platform/services/RemoteConfig.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::setLogSink([](const std::string&) {});
-  return 0;
-}
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::HttpResponse response;
   response.status = 200;
-  response.body.assign(reinterpret_cast<const char*>(data), size);
+  response.body = std::string(fuzzText(data, size));
   const platform::RemoteValue value = platform::RemoteConfig::fromResponse(response);
   if (value.kind != platform::RemoteValue::Kind::Text && value.kind != platform::RemoteValue::Kind::Unreadable)
     std::abort();
