@@ -47,6 +47,9 @@ struct EasyDeleter {
 struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
 
 bool aborted(const HttpRequest& request) { return request.abort && request.abort->load(); }
 
@@ -79,9 +82,6 @@ CURLcode performAbortable(CURL* c) {
   curl_multi_remove_handle(multi.get(), c);
   return result;
 }
-struct ListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 }  // namespace
 
