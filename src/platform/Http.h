@@ -16,7 +16,7 @@ struct HttpRequest {
   std::size_t maxBytes = 8 * 1024 * 1024;
   // An answer that comes slower than this for that long is given up (a server that trickles).
   long lowSpeedBytesPerSecond = 64;
-  long lowSpeedSeconds = 5;
+  long lowSpeedSeconds = 10;
   // Once set, the transfer stops within a few hundredths of a second (the app is quitting).
   std::shared_ptr<const std::atomic<bool>> abort;
 };
