@@ -60,12 +60,6 @@ bool fullMenu(AppHarness& app) {
   return std::count_if(menu->games.begin(), menu->games.end(), [](const auto& b) { return b->visible(); }) > 0;
 }
 
-// Accepts every request and never answers, until the server stops.
-std::string neverAnswers(const std::string&, const std::atomic<bool>& stopping) {
-  while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return "";
-}
-
 bool waitWall(const std::function<bool()>& condition, double seconds = 20) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!condition()) {
@@ -156,7 +150,7 @@ TEST(BadInput, OnlyDottedWholeNumbersCanOpenTheUpdateDialog) {
 }
 
 TEST(BadInput, QuittingDoesNotWaitForAServerThatNeverAnswers) {
-  LoopbackHttpServer server(neverAnswers);
+  LoopbackHttpServer server(LoopbackHttpServer::neverAnswers);
   const std::string base = server.base();
   auto app = std::make_unique<AppHarness>(1024, 768, [&](RuntimeOptions& o) {
     o.settings.set("remoteBaseUrl", base);
@@ -177,7 +171,7 @@ TEST(BadInput, QuittingDoesNotWaitForAServerThatNeverAnswers) {
 }
 
 TEST(BadInput, TheExecutableExitsAtOnceOnSigtermWhileRequestsHang) {
-  LoopbackHttpServer server(neverAnswers);
+  LoopbackHttpServer server(LoopbackHttpServer::neverAnswers);
   const fs::path storage = fs::temp_directory_path() / "nitzi-app-tests" / ("sigterm-" + std::to_string(::getpid()));
   fs::create_directories(storage);
   const std::string exe = std::string(NITZI_BINARY_DIR) + "/nitzi";

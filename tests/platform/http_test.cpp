@@ -126,12 +126,6 @@ TEST(Json, BadTextParsesToNothing) {
 }
 
 namespace {
-// Accepts every request and never answers, until the server stops.
-std::string neverAnswers(const std::string&, const std::atomic<bool>& stopping) {
-  while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return "";
-}
-
 bool waitFor(const std::function<bool()>& condition) {
   for (int i = 0; i < 500 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return condition();
@@ -139,7 +133,7 @@ bool waitFor(const std::function<bool()>& condition) {
 }  // namespace
 
 TEST(Http, AnAbortEndsTransfersUnderWayAndRefusesNewOnes) {
-  testsupport::LoopbackHttpServer server(neverAnswers);
+  testsupport::LoopbackHttpServer server(testsupport::LoopbackHttpServer::neverAnswers);
   TaskQueue queue;
   WorkerPool pool(2);
   Http http(pool, queue);
@@ -168,7 +162,7 @@ TEST(Http, AnAbortEndsTransfersUnderWayAndRefusesNewOnes) {
 }
 
 TEST(Http, AnAnswerThatDoesNotComeIsGivenUpByTheLowSpeedLimit) {
-  testsupport::LoopbackHttpServer server(neverAnswers);
+  testsupport::LoopbackHttpServer server(testsupport::LoopbackHttpServer::neverAnswers);
   HttpRequest request;
   request.url = url(server, "/version.json");
   request.timeoutMs = 60000;
