@@ -59,6 +59,11 @@ void WorkerPool::waitIdle() {
 }
 
 void WorkerPool::run() {
+  // A failed decode on a worker leaves SDL an error buffer for this thread, which only this
+  // thread can free, as it ends.
+  struct ThreadEnd {
+    ~ThreadEnd() { SDL_TLSCleanup(); }
+  } threadEnd;
   for (;;) {
     std::function<void()> job;
     {
@@ -83,9 +88,6 @@ void WorkerPool::run() {
     }
     idle_.notify_all();
   }
-  // SDL keeps a per-thread error buffer for threads it did not create (a failed decode sets it);
-  // only this thread can free it.
-  SDL_TLSCleanup();
 }
 
 }  // namespace platform

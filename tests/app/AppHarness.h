@@ -11,6 +11,7 @@
 #include <string>
 
 #include "MainP/Game.h"
+#include "Objects/MenuButton.h"
 #include "states/Menu.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
@@ -67,6 +68,20 @@ class AppHarness {
   void tap(const engine::DisplayObject& object) {
     auto b = object.getBounds(nullptr);
     tap(b.x + b.width / 2, b.y + b.height / 2);
+  }
+  // As a child opens a game: its age group on the menu, then its button.
+  bool tapMenuGame(const std::string& age, const std::string& key) {
+    if (!startToMenu()) return false;
+    Menu& menu = *game().Menu_state;
+    menu.selectAge(age);
+    std::shared_ptr<engine::DisplayObject> button;
+    const bool found = until([&] {
+      for (auto& b : menu.games)
+        if (b->visible() && b->name() == key) button = b;
+      return button != nullptr;
+    });
+    if (found) tap(*button);
+    return found;
   }
   void back() {
     runtime->onKey(platform::kBackKeyCode);

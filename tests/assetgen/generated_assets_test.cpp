@@ -69,6 +69,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kShellAtlase
     {"stickerBook/blueBox", {"boxShadow", "backBox", "frontBox", "topBox"}},
     {"stickerBook/orangeBox", {"boxShadow", "backBox", "frontBox", "topBox"}},
     {"ParentsScreen/parents", {"title", "ButtonShare"}},
+    {"stereogram/atlas", {"instructions", "but1", "but2", "but3", "but4", "but5", "but6", "but7", "but8", "but9"}},
+    {"relax/atlas", {"outGreen", "outPurple", "outBlue", "outYellow", "outOrange", "outRed", "outPink", "greenBubble",
+                     "purpleBubble", "blueBubble", "yellowBubble", "orangeBubble", "redBubble", "pinkBubble",
+                     "pnadaHead ", "pandaHand"}},
 };
 
 }  // namespace
@@ -221,5 +225,35 @@ TEST(GeneratedAssets, EverySoundOfTheShellExistsAndTheBuiltInSourceListsThemAll)
     const std::string row = "{\"" + name + "\", kClip";
     EXPECT_EQ(source.find(row), source.rfind(row)) << name;
     EXPECT_NE(source.find(row), std::string::npos) << name;
+  }
+}
+
+// The viewer's web pictures are generated beside the asset folder, never into it. Each is a
+// random-dot stereogram: along every row a dot repeats one strip further on, except where the
+// hidden shape stands out, whose dots repeat a little sooner.
+TEST(GeneratedAssets, TheStereogramWebPicturesAreSmallStereogramsBesideTheAssetFolder) {
+  const fs::path web = kAssets.parent_path() / "web" / "stereogram";
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    const fs::path file = web / (std::to_string(n) + ".png");
+    EXPECT_FALSE(fs::exists(kAssets / "stereogram" / (std::to_string(n) + ".png")));
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_LT(fs::file_size(file), 1024u * 1024u) << "well under the web loader's 8 MiB";
+    auto decoded = engine::Texture::decode(bytesOf(file));
+    ASSERT_TRUE(decoded);
+    const int w = decoded->width, h = decoded->height;
+    EXPECT_NEAR(static_cast<double>(w) / h, 62.0 / 47.0, 0.005);
+    auto repeats = [&](int shift) {
+      long same = 0, all = 0;
+      for (int y = 0; y < h; y += 3)
+        for (int x = 0; x + shift < w; x += 2, ++all)
+          same += decoded->pixels[static_cast<std::size_t>(y * w + x)] ==
+                  decoded->pixels[static_cast<std::size_t>(y * w + x + shift)];
+      return static_cast<double>(same) / static_cast<double>(all);
+    };
+    const double background = repeats(154), shape = repeats(132), neither = repeats(143);
+    EXPECT_GT(background, 0.6);
+    EXPECT_GT(shape, neither + 0.04) << "a shape stands out";
+    EXPECT_LT(shape, background);
   }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 
 #include "assetgen/Image.h"
@@ -323,6 +324,8 @@ class Painter {
       if (cr_) drawMascot(cr_, x, y, w, h, pose);
     } else if (kind == "plate") {
       plateOp(o, here);
+    } else if (kind == "stereogram") {
+      stereogramOp(o, here);
     } else if (kind == "group") {
       groupOp(o, here);
     } else if (kind == "repeat") {
@@ -470,6 +473,100 @@ class Painter {
       cairo_arc(cr_, px, py, dr, 0, 2 * kPi);
       cairo_fill(cr_);
     }
+  }
+
+  // A random-dot stereogram of the box: the figure drawn by "shape" (in the picture's own
+  // units) stands out in front of the background when the eyes look through the picture.
+  // The dots are computed on a grid of "dots" columns, so a smaller copy of the same entry
+  // shows the same picture.
+  void stereogramOp(const json& o, const std::string& here) {
+    const double x = num(o, "x", here), y = num(o, "y", here), w = num(o, "w", here), h = num(o, "h", here);
+    if (w <= 0 || h <= 0) fail(here, "a stereogram needs a box with w > 0 and h > 0");
+    const int cols = static_cast<int>(num(o, "dots", here));
+    const int strips = static_cast<int>(numOr(o, "strips", 8, here));
+    if (cols < 64 || cols > 4096) fail(here, "\"dots\" must be 64 to 4096");
+    if (strips < 4 || strips > cols / 16) fail(here, "\"strips\" must be 4 to dots / 16");
+    const int period = cols / strips;
+    const int depth = static_cast<int>(numOr(o, "depth", period * 0.15, here));
+    if (depth < 1 || depth >= period / 2) fail(here, "\"depth\" must be 1 to half a strip");
+    const json& list = field(o, "colors", here);
+    if (!list.is_array() || list.size() < 2) fail(here, "\"colors\" must list at least two colours");
+    std::vector<Rgba> colours;
+    for (const json& c : list) colours.push_back(color(c, here + ".colors"));
+    std::uint32_t seed = static_cast<std::uint32_t>(numOr(o, "seed", 1, here));
+    if (seed == 0) seed = 1;
+    const json& shape = field(o, "shape", here);
+    const int rows = std::max(1, static_cast<int>(std::lround(cols * h / w)));
+    if (!cr_) {
+      ops(shape, here + ".shape");
+      return;
+    }
+    SurfacePtr mask = makeSurface(cols, rows);
+    {
+      ContextPtr m = makeContext(mask.get());
+      cairo_scale(m.get(), cols / w, rows / h);
+      cairo_translate(m.get(), -x, -y);
+      Painter inner(m.get(), emoji_, use_, cols, rows);
+      inner.ops(shape, here + ".shape");
+    }
+    cairo_surface_flush(mask.get());
+    const unsigned char* maskData = cairo_image_surface_get_data(mask.get());
+    const int maskStride = cairo_image_surface_get_stride(mask.get());
+    auto next = [&seed] {  // xorshift32: the same dots on every machine
+      seed ^= seed << 13;
+      seed ^= seed >> 17;
+      seed ^= seed << 5;
+      return seed;
+    };
+    SurfacePtr dots = makeSurface(cols, rows);
+    cairo_surface_flush(dots.get());
+    unsigned char* out = cairo_image_surface_get_data(dots.get());
+    const int outStride = cairo_image_surface_get_stride(dots.get());
+    std::vector<std::uint32_t> packed;
+    for (const Rgba& c : colours) {
+      auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+      packed.push_back(0xFF000000u | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b));
+    }
+    std::vector<int> same(static_cast<size_t>(cols));
+    std::vector<std::uint32_t> row(static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) {
+      // Each dot is tied to the one a separation to its right; nearer parts have the smaller
+      // separation. Chains of ties are kept consistent, then coloured from the right.
+      for (int c = 0; c < cols; ++c) same[static_cast<size_t>(c)] = c;
+      for (int c = 0; c < cols; ++c) {
+        const bool raised = maskData[static_cast<size_t>(r) * maskStride + static_cast<size_t>(c) * 4 + 3] > 127;
+        const int separation = period - (raised ? depth : 0);
+        int left = c - separation / 2, right = left + separation;
+        if (left < 0 || right >= cols) continue;
+        int k = same[static_cast<size_t>(left)];
+        while (k != left && k != right) {
+          if (k < right) {
+            left = k;
+            k = same[static_cast<size_t>(left)];
+          } else {
+            same[static_cast<size_t>(left)] = right;
+            left = right;
+            k = same[static_cast<size_t>(left)];
+            right = k;
+          }
+        }
+        same[static_cast<size_t>(left)] = right;
+      }
+      for (int c = cols - 1; c >= 0; --c) {
+        const int link = same[static_cast<size_t>(c)];
+        row[static_cast<size_t>(c)] =
+            link == c ? packed[next() % packed.size()] : row[static_cast<size_t>(link)];
+      }
+      std::memcpy(out + static_cast<size_t>(r) * outStride, row.data(), static_cast<size_t>(cols) * 4);
+    }
+    cairo_surface_mark_dirty(dots.get());
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, w / cols, h / rows);
+    cairo_set_source_surface(cr_, dots.get(), 0, 0);
+    // Crisp dots at any size, and few colours, which keeps the files small.
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr_, 0, 0, cols, rows);
+    cairo_fill(cr_);
   }
 
   void groupOp(const json& o, const std::string& here) {

@@ -455,7 +455,15 @@ class Loader {
   }
 
   void pictures(const json& doc) {
-    const std::string folder = folderOf(doc);
+    std::string folder = folderOf(doc);
+    // Pictures the app fetches from the web rather than reads from its folder are written to a
+    // folder beside the asset folder, from where they are uploaded (and served to tests).
+    const std::string beside = doc.value("besideAssets", std::string());
+    if (!beside.empty()) {
+      if (!isSafeRelativePath(beside) || beside.find('/') != std::string::npos)
+        throw Error("bad \"besideAssets\" \"" + beside + "\" (one folder name)");
+      folder = joinPath("../" + beside, folder);
+    }
     for (const json& e : entriesOf(doc)) {
       entry([&] {
         const std::string name = entryName(e);

@@ -5,7 +5,9 @@
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
 #include "states/Play.h"
+#include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/Stereogram.h"
 #include "states/StickersBook.h"
 
 namespace states {
@@ -20,6 +22,8 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {11, make<ScreeParents>()},
+      {22, make<Relax>()},
+      {25, make<Stereogram>()},
       {34, make<StickersBook>()},
   };
   return table;

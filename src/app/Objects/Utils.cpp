@@ -64,11 +64,16 @@ void Utils::loadImage(const std::string& path, TextureFn fn, std::function<void(
       std::move(onFailure));
 }
 
-void Utils::loadImageByUrl(const std::string& url, TextureFn fn) {
+void Utils::loadImageByUrl(const std::string& url, TextureFn fn, std::function<void()> failed) {
   const std::uint64_t serial = ++web_.serial;
   Runtime& rt = game_.runtime();
   std::weak_ptr<char> alive = alive_;
-  rt.netWorkers.submit([this, &rt, alive, serial, url, fn = std::move(fn)]() mutable {
+  // Loads cannot be cancelled: a failure that comes after its screen was left must not raise
+  // an alert over whatever the child is doing now.
+  std::weak_ptr<engine::DisplayObject> asker = game_.currentScreen;
+  const bool fromScreen = game_.currentScreen != nullptr;
+  rt.netWorkers.submit([this, &rt, alive, serial, url, asker, fromScreen, fn = std::move(fn),
+                        failed = std::move(failed)]() mutable {
     platform::HttpRequest request;
     request.url = url;
     platform::HttpResponse response = rt.http.perform(std::move(request));
@@ -76,15 +81,20 @@ void Utils::loadImageByUrl(const std::string& url, TextureFn fn) {
     std::string error;
     if (response.ok()) image = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(response.body.data()),
                                                        response.body.size(), &error);
-    rt.mainQueue.post([this, alive, serial, response, image = std::move(image), error, fn = std::move(fn)]() mutable {
+    rt.mainQueue.post([this, alive, serial, response, image = std::move(image), error, asker, fromScreen,
+                       fn = std::move(fn), failed = std::move(failed)]() mutable {
       if (alive.expired() || web_.serial != serial) return;
       if (!image) {
         int number = response.ok() ? -1 : response.error;  // an answer that is not a picture
         platform::logLine("load: web picture failed: " + (response.ok() ? error : response.errorText));
         game_.GAEvent("load Image By Url Failed", "Error" + std::to_string(number));
-        game_.showSimpleAlert("Connection error",
-                              "This mini game require internet, check your internet connection and try again", "OK",
-                              nullptr);
+        const auto stillThere = asker.lock();
+        const bool askerGone = fromScreen && (!stillThere || stillThere != game_.currentScreen);
+        if (!askerGone)
+          game_.showSimpleAlert("Connection error",
+                                "This mini game require internet, check your internet connection and try again", "OK",
+                                nullptr);
+        if (failed) failed();
         return;
       }
       auto texture = engine::Texture::fromDecoded(std::move(*image));

@@ -31,7 +31,9 @@ class Utils {
 
   // `failed`, when given, runs instead of fn when the picture is missing or damaged.
   void loadImage(const std::string& path, TextureFn fn, std::function<void()> failed = nullptr);
-  void loadImageByUrl(const std::string& url, TextureFn fn);
+  // A failed download is reported (event, and an alert while the asking screen is still the
+  // current one) and then `failed` runs, so the caller can undo what it started.
+  void loadImageByUrl(const std::string& url, TextureFn fn, std::function<void()> failed = nullptr);
   void loadAtlas(const std::string& folder, const std::string& name, AtlasFn fn);
   void loadFont(const std::string& folder, const std::string& name, std::function<void()> fn);
 

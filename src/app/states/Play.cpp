@@ -7,6 +7,7 @@
 #include "MainP/General.h"
 #include "MainP/numbers1.h"
 #include "MainP/numbers2.h"
+#include "Objects/BackgroundTiles.h"
 #include "Objects/Build_Puzzle.h"
 #include "Objects/Button_Play.h"
 #include "Objects/Calculate_proportion.h"
@@ -62,16 +63,7 @@ void Play::setUp() {
 void Play::backgroundArrived(std::shared_ptr<engine::Texture> texture) {
   const double W = game.stageW, H = game.stageH;
   background = std::move(texture);
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      auto tile = std::make_shared<engine::Image>(background);
-      tile->setTouchable(false);
-      tile->setWidth(0.25 * W);
-      tile->setHeight(0.25 * H);
-      tile->setPosition(c * 0.25 * W, r * 0.25 * H);
-      addChild(tile);
-      backgroundTiles.push_back(tile);
-    }
+  backgroundTiles = addBackgroundTiles(*this, background, W, H);
   game.totalCounter = 0;
 
   Calculate_proportion proportion;

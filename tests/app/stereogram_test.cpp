@@ -1,0 +1,213 @@
+// The stereogram viewer: thumbnails, pictures fetched from a loopback server, the home button
+// and the back key, and what a child sees when the network fails.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "Objects/Dialogs.h"
+#include "Objects/Utils.h"
+#include "engine/Bitmap.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Texture.h"
+#include "services_support.h"
+#include "states/Stereogram.h"
+#include "support/LoopbackHttpServer.h"
+
+using namespace servicetest;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+// A one-colour PNG, small enough that its size tells which picture arrived.
+std::string png(int w, int h, std::uint32_t argb) {
+  auto bytes = engine::Bitmap(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), argb)).encodePng();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+LoopbackHttpServer::Answer picture(int w, int h, int delayMs = 0) {
+  return {200, png(w, h, 0xFF3366CC), delayMs, "image/png"};
+}
+
+// Every picture link points at the server as "/n.png".
+std::unique_ptr<AppHarness> viewerApp(LoopbackHttpServer& server, int w = 1024, int h = 768) {
+  return std::make_unique<AppHarness>(w, h, [&server](RuntimeOptions& o) {
+    for (int n = 1; n <= 9; ++n) o.settings.set("stereogram." + std::to_string(n), server.base() + std::to_string(n) + ".png");
+  });
+}
+
+Stereogram* viewer(AppHarness& app) { return dynamic_cast<Stereogram*>(app.game().current_state); }
+
+Stereogram& openViewer(AppHarness& app) {
+  EXPECT_TRUE(app.tapMenuGame("4", "stereogram"));
+  EXPECT_TRUE(app.until([&] { return viewer(app) && viewer(app)->buttons.size() == 9; }));
+  return *viewer(app);
+}
+
+engine::Button& thumbnail(Stereogram& s, int n) { return *s.buttons.at(static_cast<std::size_t>(n - 1)); }
+
+bool gridAtFullOpacity(Stereogram& s) {
+  for (auto& b : s.buttons)
+    if (b->alpha() != 1) return false;
+  return s.lab->alpha() == 1;
+}
+
+bool pictureShown(Stereogram& s) { return s.stereoImageVisible(); }
+
+int requestsFor(LoopbackHttpServer& server, const std::string& path) {
+  int n = 0;
+  for (const auto& r : server.requests())
+    if (r.rfind("GET " + path + " ", 0) == 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(Stereogram, ATappedThumbnailIsFetchedAndFillsTheStageAndHomeAndBackCloseIt) {
+  LoopbackHttpServer server;
+  server.set("/5.png", picture(8, 6));
+  server.set("/2.png", picture(12, 4, 800));
+  auto app = viewerApp(server);
+  Stereogram& s = openViewer(*app);
+  Game& game = app->game();
+  EXPECT_EQ(game.whichScreenMI, Game::STEREOGRAM);
+  EXPECT_EQ(thumbnail(s, 5).name(), "5");
+
+  app->tap(thumbnail(s, 5));
+  EXPECT_EQ(app->count("stereogram", "5"), 1);
+  ASSERT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
+  EXPECT_EQ(requestsFor(server, "/5.png"), 1);
+  auto bounds = s.stereoImage->getBounds(nullptr);
+  EXPECT_EQ(bounds.x, 0);
+  EXPECT_EQ(bounds.y, 0);
+  EXPECT_EQ(bounds.width, game.stageW);
+  EXPECT_EQ(bounds.height, game.stageH);
+  EXPECT_EQ(s.imgTxture->width(), 8);
+  EXPECT_TRUE(s.stereoImage->touchable());
+  EXPECT_TRUE(gridAtFullOpacity(s)) << "restored behind the picture";
+  // The picture takes the touches over the grid.
+  app->tap(thumbnail(s, 1));
+  EXPECT_EQ(app->count("stereogram"), 1);
+
+  // Back hides it and stays; a second thumbnail reuses the one full-stage image.
+  app->back();
+  EXPECT_EQ(game.whichScreenMI, Game::STEREOGRAM);
+  EXPECT_FALSE(pictureShown(s));
+  std::weak_ptr<engine::Texture> first = s.imgTxture;
+  auto image = s.stereoImage;
+  app->tap(thumbnail(s, 2));
+  app->frames(5);
+  EXPECT_LT(thumbnail(s, 2).alpha(), 1) << "the grid fades while the picture comes";
+  EXPECT_LT(s.lab->alpha(), 1);
+  ASSERT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
+  EXPECT_EQ(s.stereoImage, image);
+  EXPECT_TRUE(first.expired()) << "the first picture is released";
+  EXPECT_EQ(s.imgTxture->width(), 12);
+  bounds = s.stereoImage->getBounds(nullptr);
+  EXPECT_EQ(bounds.width, game.stageW);
+  EXPECT_EQ(bounds.height, game.stageH);
+
+  // Home hides it and stays with the grid at full opacity; then the back key leaves.
+  app->tap(*game.home);
+  EXPECT_EQ(game.whichScreenMI, Game::STEREOGRAM);
+  EXPECT_FALSE(pictureShown(s));
+  EXPECT_TRUE(gridAtFullOpacity(s));
+  app->back();
+  EXPECT_EQ(game.whichScreenMI, 0);
+  EXPECT_EQ(game.current_state, nullptr);
+}
+
+TEST(Stereogram, OfTwoQuickTapsOnlyTheSecondPictureShowsAndTheFadeStartsAgain) {
+  LoopbackHttpServer server;
+  server.set("/3.png", picture(10, 10, 600));
+  server.set("/7.png", picture(14, 8));
+  auto app = viewerApp(server);
+  Stereogram& s = openViewer(*app);
+  app->tap(thumbnail(s, 3));
+  app->frames(40);
+  EXPECT_NEAR(s.interval, 1 - 40 * Stereogram::kFadeStep, 3 * Stereogram::kFadeStep);
+  app->tap(thumbnail(s, 7));
+  EXPECT_NEAR(s.interval, 1, 3 * Stereogram::kFadeStep);
+  ASSERT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
+  EXPECT_TRUE(untilWall(*app, [&] { return requestsFor(server, "/3.png") == 1; }));
+  // Well past the first answer: still the second picture.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+  while (std::chrono::steady_clock::now() < until) app->frames(1);
+  EXPECT_EQ(s.imgTxture->width(), 14);
+  EXPECT_EQ(app->count("stereogram", "3"), 1);
+  EXPECT_EQ(app->count("stereogram", "7"), 1);
+}
+
+TEST(Stereogram, TheGridAndTheInstructionsAreCentredOnOneLineAt045H) {
+  LoopbackHttpServer server;
+  for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 800}, std::pair{800, 1280}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    auto app = viewerApp(server, w, h);
+    Stereogram& s = openViewer(*app);
+    const auto first = thumbnail(s, 1).getBounds(nullptr), last = thumbnail(s, 9).getBounds(nullptr);
+    const auto lab = s.lab->getBounds(nullptr);
+    EXPECT_NEAR((first.y + last.y + last.height) / 2, 0.45 * h, 0.5);
+    EXPECT_NEAR(lab.y + lab.height / 2, 0.45 * h, 0.5);
+    EXPECT_DOUBLE_EQ(lab.x, 0.02 * w);
+    const auto size = app->game().utils->calcProportion(0.23 * w, 0.27 * h, 1.3191489);
+    EXPECT_DOUBLE_EQ(first.width, size[0]);
+    EXPECT_DOUBLE_EQ(first.height, size[1]);
+    // The grid stands in the middle of what the instructions leave free.
+    EXPECT_NEAR(first.x - (lab.x + lab.width), w - (last.x + last.width), 0.5);
+    EXPECT_FALSE(s.lab->touchable());
+    for (auto& tile : s.backs) EXPECT_FALSE(tile->touchable());
+    EXPECT_EQ(s.backs.size(), 16u);
+  }
+}
+
+TEST(Stereogram, AFailedDownloadAlertsOnceAndGivesTheGridBack) {
+  LoopbackHttpServer server;
+  server.set("/6.png", {200, "<html>not a picture</html>", 0, "text/html"});
+  struct Case {
+    const char* what;
+    std::string link;
+    const char* event;
+  } cases[] = {
+      {"connection refused", "http://127.0.0.1:9/4.png", "Error7"},
+      {"not found", server.base() + "missing.png", "Error404"},
+      {"not a picture", server.base() + "6.png", "Error-1"},
+  };
+  server.set("/1.png", picture(6, 6));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto app = viewerApp(server);
+    Stereogram& s = openViewer(*app);
+    Game& game = app->game();
+    game.runtime().settings.set("stereogram.4", c.link);
+    app->tap(thumbnail(s, 4));
+    ASSERT_TRUE(untilWall(*app, [&] { return app->count("load Image By Url Failed") > 0; }));
+    app->frames(30);
+    EXPECT_EQ(app->count("load Image By Url Failed"), 1);
+    EXPECT_EQ(app->count("load Image By Url Failed", c.event), 1);
+    ASSERT_EQ(game.dialogs().open().size(), 1u);
+    EXPECT_EQ(game.dialogs().open()[0].title, "Connection error");
+    EXPECT_FALSE(s.hideButtons);
+    EXPECT_TRUE(gridAtFullOpacity(s));
+    EXPECT_FALSE(pictureShown(s));
+    ASSERT_TRUE(game.dialogs().choose(0));
+    app->tap(thumbnail(s, 1));
+    ASSERT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
+    EXPECT_EQ(app->count("stereogram"), 2);
+  }
+}
+
+TEST(Stereogram, LeavingBeforeASlowDownloadFailsRaisesNoAlertOnTheMenu) {
+  LoopbackHttpServer server;
+  server.set("/8.png", {503, "busy", 500, "text/plain"});
+  auto app = viewerApp(server);
+  Stereogram& s = openViewer(*app);
+  Game& game = app->game();
+  app->tap(thumbnail(s, 8));
+  app->tap(*game.home);
+  EXPECT_EQ(game.whichScreenMI, 0);
+  ASSERT_TRUE(untilWall(*app, [&] { return app->count("load Image By Url Failed") > 0; }));
+  app->frames(5);
+  EXPECT_EQ(app->count("load Image By Url Failed", "Error503"), 1);
+  EXPECT_TRUE(game.dialogs().open().empty());
+}
