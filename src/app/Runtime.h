@@ -70,6 +70,7 @@ class Runtime final : public platform::AppListener {
   void onKey(int keyCode) override;
   void onActivate() override;
   void onDeactivate() override;
+  void onExpose() override { exposed_ = true; }
   void onResize(int width, int height) override;
   void onQuitRequest() override { quit_ = true; }
 
@@ -117,5 +118,6 @@ class Runtime final : public platform::AppListener {
   bool ok_ = false;
   bool quit_ = false;
   bool active_ = true;
+  bool exposed_ = false;
   long frame_ = 0;
 };
