@@ -231,6 +231,8 @@ void SdlRenderer::copyToScreen(NativeTexture& frame) {
   setRenderTarget(nullptr);
   if (!t.valid()) return;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  // Pixel for pixel: filtering would only cost (a software GL filters every texel it copies).
+  SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
   SDL_RenderCopy(renderer_, t.texture, nullptr, nullptr);
 }
 
