@@ -10,7 +10,8 @@ class Game;
 class General {
  public:
   static std::shared_ptr<engine::TextureAtlas> ta;
-  // Starts the atlas load; calls GeneralLoadFinish of the game when both files have arrived.
+  // Starts the atlas load on the game's own loader; calls GeneralLoadFinish of the game when
+  // both files have arrived and the font is in.
   static void init(Game& game);
   // Releases the atlas (the end of the run, and tests that start the app again).
   static void reset();
