@@ -86,6 +86,8 @@ SdlRenderer::~SdlRenderer() {
   registry_->live.clear();
 }
 
+std::size_t SdlRenderer::liveTextures() const { return registry_->live.size(); }
+
 std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access) {
   if (!renderer_ || width <= 0 || height <= 0) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);

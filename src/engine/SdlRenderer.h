@@ -33,6 +33,8 @@ class SdlRenderer final : public Renderer {
   void resetDrawCalls() override { drawCalls_ = 0; }
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // Textures of this renderer still alive.
+  std::size_t liveTextures() const;
 
   struct Registry;
 

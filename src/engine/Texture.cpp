@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -11,7 +12,15 @@
 
 namespace engine {
 
+namespace {
+std::atomic<long> pictures{0};
+}
+
 struct Texture::Data {
+  Data() { ++pictures; }
+  ~Data() { --pictures; }
+  Data(const Data&) = delete;
+  Data& operator=(const Data&) = delete;
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // until the first upload
@@ -58,6 +67,8 @@ std::optional<DecodedImage> copySurface(SDL_Surface* surface, std::string* error
 }  // namespace
 
 Texture::~Texture() = default;
+
+long Texture::livePictures() { return pictures.load(); }
 
 std::optional<DecodedImage> Texture::decode(const std::uint8_t* bytes, std::size_t size, std::string* error) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
