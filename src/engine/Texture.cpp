@@ -44,15 +44,23 @@ bool allOpaque(const std::vector<std::uint32_t>& px) {
 }
 
 std::optional<DecodedImage> copySurface(SDL_Surface* surface, std::string* error) {
+  DecodedImage out;
+  out.width = surface->w;
+  out.height = surface->h;
+  out.pixels.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+  // Straight into the picture's own pixels when SDL can (no second full-size copy); pictures
+  // with a palette or a colour key go through a converted surface.
+  SDL_LockSurface(surface);
+  bool ok = !surface->format->palette && !SDL_HasColorKey(surface) &&
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), surface->w * 4) == 0;
+  SDL_UnlockSurface(surface);
+  if (ok) return out;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) {
     if (error) *error = std::string("cannot convert picture: ") + SDL_GetError();
     return std::nullopt;
   }
-  DecodedImage out;
-  out.width = argb->w;
-  out.height = argb->h;
-  out.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y)
     std::memcpy(
