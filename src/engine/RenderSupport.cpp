@@ -223,15 +223,8 @@ void RenderSupport::flush() {
 }
 
 void RenderSupport::beginFrame(NativeTexture* target, std::uint32_t clearArgb) {
-  vertices_.clear();
-  indices_.clear();
-  settled_ = 0;
-  batches_ = 0;
-  state_ = State{};
-  target_ = target;
-  recording_ = measuring_ = culling_ = clipped_ = false;
-  renderer_.setRenderTarget(target);
-  renderer_.clear(clearArgb);
+  beginArea(target, nullptr, clearArgb);
+  recording_ = false;
 }
 
 void RenderSupport::endFrame() {
