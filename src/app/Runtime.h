@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Objects/AssetReads.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -98,6 +99,8 @@ class Runtime final : public platform::AppListener {
   platform::StorageFolder storage;
   platform::Audio audio;
   platform::Http http;
+  // Made before the window, so start-up's files decode while it is made.
+  assetreads::Early early{workers, assets};
   platform::App app;
   std::unique_ptr<engine::Engine> engine;
   // Stand-ins for the phone's services.
