@@ -135,7 +135,13 @@ int Runtime::run(long frames, const platform::InputScript* script, const std::st
     if (script) applyScriptEvents(*script);
     frame();
     if (!options_.headless) {
-      if (active_ && startup->rendering() && engine->renderIfNeeded()) app.present();
+      // The engine presents what it draws; an uncovered window shows its last frame again even
+      // while the app sleeps.
+      if (exposed_)
+        engine->render();
+      else if (active_ && startup->rendering())
+        engine->renderIfNeeded();
+      exposed_ = false;
       // Wall-clock pacing at 60 frames a second; vsync usually does this already.
       const double spent = clock_->nowMs() - start;
       if (spent < 1000.0 * kFrameSeconds) SDL_Delay(static_cast<Uint32>(1000.0 * kFrameSeconds - spent));

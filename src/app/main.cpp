@@ -1,5 +1,8 @@
 // The executable: parses the command line, builds the runtime and runs the app.
 #include <cstdio>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +34,12 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+  // Decoded pictures are large and freed soon after their upload, often on a worker thread:
+  // mapped on their own, they give their memory back when freed instead of leaving each
+  // thread's heap at its peak.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   RuntimeOptions options;
   options.settings.applyEnvironment();
   long frames = -1;
