@@ -1,52 +1,19 @@
 // The executable as a person or a script runs it: headless frames, an input script, a screenshot.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "CliRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int status;
-  std::string output;
-};
-
-Outcome runNitzi(const std::string& args) {
-  const std::string command = std::string(NITZI_BINARY_DIR) + "/nitzi " + args + " 2>&1";
-  Outcome run{0, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  run.status = pclose(pipe);
-  return run;
-}
-
-bool isPng(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char magic[8] = {};
-  in.read(magic, 8);
-  return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
-}
-
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("nitzi-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string common() const {
-    return "--headless --storage " + (dir_ / "storage").string() + " --set remoteBaseUrl=http://127.0.0.1:9/ --seed 5";
-  }
-  fs::path dir_;
-};
+using cli::isPng;
+using cli::Outcome;
+using cli::runNitzi;
+class Cli : public cli::Run {};
 }  // namespace
 
 TEST_F(Cli, HeadlessFramesWriteAScreenshot) {

@@ -4,6 +4,10 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Animals.h"
+#include "states/AnimalsSlide.h"
+#include "states/GettingReadyInMorning.h"
+#include "states/Lotto.h"
 #include "states/Play.h"
 #include "states/ScreeParents.h"
 #include "states/StickersBook.h"
@@ -20,7 +24,11 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {11, make<ScreeParents>()},
+      {29, make<GettingReadyInMorning>()},
       {34, make<StickersBook>()},
+      {37, make<Animals>()},
+      {39, make<AnimalsSlide>()},
+      {40, make<Lotto>()},
   };
   return table;
 }
