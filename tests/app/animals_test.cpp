@@ -179,7 +179,6 @@ TEST(AnimalQuiz, ATapDuringTheFirstInstructionIsIgnoredButAfterAReminderItIsTake
 TEST(AnimalQuiz, ABoardClearedByTheChildBringsTheNextCategory) {
   AppHarness app(1280, 800);
   Animals& q = open(app);
-  PlayGenericSound& sound = *app.game().playSound;
   const int first = q.whichAtlas;
   const std::size_t count = q.animals.size();
   for (std::size_t turn = 0; turn < count; ++turn) {

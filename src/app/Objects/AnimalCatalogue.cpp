@@ -1,6 +1,8 @@
 #include "Objects/AnimalCatalogue.h"
 
 #include "MainP/Game.h"
+#include "Objects/Utils.h"
+#include "engine/Button.h"
 #include "Runtime.h"
 #include "managers/PlayGenericSound.h"
 #include "platform/Random.h"
@@ -29,6 +31,15 @@ std::string AnimalCatalogue::voiceSound(const std::string& animal) { return "ani
 
 bool AnimalCatalogue::hasVoice(Game& game, const std::string& animal) {
   return game.runtime().assets.exists(PlayGenericSound::soundPath(voiceSound(animal)));
+}
+
+void AnimalCatalogue::loadAtlas(Game& game, int category,
+                                std::function<void(std::shared_ptr<engine::TextureAtlas>)> fn) {
+  game.utils->loadAtlas(kAtlasFolder, atlasAnimals.at(static_cast<std::size_t>(category)), std::move(fn));
+}
+
+double AnimalCatalogue::boardTop(Game& game) {
+  return game.home ? game.home->y() + 1.3 * game.home->height() : 0.1 * game.stageH;
 }
 
 int CategoryDraw::next() {

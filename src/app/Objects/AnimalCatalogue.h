@@ -1,8 +1,13 @@
 #pragma once
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace engine {
+class TextureAtlas;
+}
 class Game;
 
 // The 48 animals of the quiz, the picture book and the lotto, in six categories. A category's
@@ -22,6 +27,10 @@ struct AnimalCatalogue {
   // The animal's own voice: "animals/animalsounds/<animal>"; only some animals have one.
   static std::string voiceSound(const std::string& animal);
   static bool hasVoice(Game& game, const std::string& animal);
+  // Loads a category's atlas "GeneralAssets/animals/<category>".
+  static void loadAtlas(Game& game, int category, std::function<void(std::shared_ptr<engine::TextureAtlas>)> fn);
+  // The top of a board: clear of the home button.
+  static double boardTop(Game& game);
 };
 
 // The categories not yet played in a visit: each level draws one of them; once none is left

@@ -24,6 +24,9 @@ class Screen : public engine::Sprite, public Istate {
   void later(std::function<void()> fn);
   // Runs fn after ms milliseconds of the app's clock while the screen lives.
   void after(double ms, std::function<void()> fn);
+  // The end of a level: "endLevel", then a full-screen advert if one may be shown (the shell then
+  // calls the screen's resume method when it closes), else `resume` at once.
+  void levelBreak(std::function<void()> resume);
 
   // Ends the lifetime token and takes the screen off the display.
   void endLife() {

@@ -25,7 +25,7 @@ std::string instruction() { return std::string("animals/instructions/") + Animal
 
 Animals::Animals(Game& game) : Screen(game) {
   const double W = game.stageW, H = game.stageH;
-  startY = game.home ? game.home->y() + 1.3 * game.home->height() : 0.1 * H;
+  startY = AnimalCatalogue::boardTop(game);
   screenW = W;
   screenH = H - game.admobHeight - (startY + 0.001 * H);
   game.whichScreenMI = Game::ANIMALS;
@@ -47,8 +47,7 @@ void Animals::chooseCategory() {
   quBack->setColor(colorOptions[static_cast<std::size_t>(whichAtlas)]);
   const int perRow = AnimalCatalogue::numberOfElements[static_cast<std::size_t>(whichAtlas)] / 2;
   cell = std::min(screenW / perRow, screenH / 2);
-  game.utils->loadAtlas(AnimalCatalogue::kAtlasFolder, AnimalCatalogue::atlasAnimals[static_cast<std::size_t>(whichAtlas)],
-                        life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) {
+  AnimalCatalogue::loadAtlas(game, whichAtlas, life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) {
                           ta = std::move(atlas);
                           layOutBoard();
                         }));
@@ -148,12 +147,7 @@ void Animals::flownAway(const std::shared_ptr<engine::Button>& button) {
     sound.commentGoodWithFuncBack(life.bind([this] { later([this] { nextTurn(); }); }));
     return;
   }
-  sound.PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-    later([this] {
-      if (game.interIsReady()) game.showTheInter();
-      else comeBackFromInter();
-    });
-  }));
+  levelBreak([this] { comeBackFromInter(); });
 }
 
 void Animals::releaseAtlas() { ta.reset(); }

@@ -49,8 +49,7 @@ void AnimalsSlide::setUp() {
 
 void AnimalsSlide::loadCategory() {
   atlasPending = true;
-  game.utils->loadAtlas(AnimalCatalogue::kAtlasFolder, AnimalCatalogue::atlasAnimals[static_cast<std::size_t>(whichAtlas)],
-                        life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) {
+  AnimalCatalogue::loadAtlas(game, whichAtlas, life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) {
                           ta = std::move(atlas);
                           atlasPending = false;
                           showAnimal();

@@ -24,7 +24,7 @@ double random01() { return platform::Random::shared().next(); }
 
 Lotto::Lotto(Game& game) : Screen(game) {
   const double W = game.stageW, H = game.stageH;
-  startY = game.home ? game.home->y() + 1.3 * game.home->height() : 0.1 * H;
+  startY = AnimalCatalogue::boardTop(game);
   screenW = 0.79 * W;
   screenH = H - (game.admobHeight + startY);
   imageMaxWNow = 0.18 * W;
@@ -53,8 +53,7 @@ void Lotto::setUpLevel() {
   const int perRow = AnimalCatalogue::numberOfElements[static_cast<std::size_t>(whichAtlas)] / 2;
   imageMaxW = std::min(screenW / perRow, screenH / 2);
   startX = 0.2 * game.stageW + (screenW - perRow * imageMaxW) / 2;
-  game.utils->loadAtlas(AnimalCatalogue::kAtlasFolder, AnimalCatalogue::atlasAnimals[static_cast<std::size_t>(whichAtlas)],
-                        life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) {
+  AnimalCatalogue::loadAtlas(game, whichAtlas, life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) {
                           ta = std::move(atlas);
                           layOut();
                         }));
@@ -164,12 +163,7 @@ void Lotto::place(const std::shared_ptr<engine::Image>& card) {
     sound.commentGood();
   }
   if (theTopAnimalNow >= 0) return;
-  sound.PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-    later([this] {
-      if (game.interIsReady()) game.showTheInter();
-      else comeBackFromInter();
-    });
-  }));
+  levelBreak([this] { comeBackFromInter(); });
 }
 
 void Lotto::comeBackFromInter() {
