@@ -143,7 +143,9 @@ TEST(MorningPlanner, TheSettingsStepDurationsAndSoundsWithinTheirBounds) {
     bool plus;
     const char* to;
   } steps[] = {{"3:30", true, "4:00"}, {"3:30", false, "3:00"}, {"0:30", false, "0:00"}, {"0:00", false, "0:00"},
-               {"0:00", true, "0:30"}, {"9:00", true, "9:30"},  {"120:30", true, "121:00"}};
+               {"0:00", true, "0:30"}, {"9:00", true, "9:30"},  {"120:30", true, "121:00"},
+               // Past what may be stored, the steps still count on.
+               {"35791394:30", true, "35791395:00"}};
   for (const auto& s : steps) EXPECT_EQ(Line::steppedDuration(s.from, s.plus), s.to) << s.from << (s.plus ? " +" : " -");
 
   AppHarness app(1280, 800);

@@ -34,13 +34,16 @@ std::optional<std::int64_t> GettingReadyInMorning::durationSeconds(const std::st
   std::int64_t minutes = 0;
   const char* end = text.data() + colon;
   auto [p, ec] = std::from_chars(text.data(), end, minutes);
-  if (ec != std::errc() || p != end || minutes < 0) return std::nullopt;
+  // A parent may add half minutes without end; far beyond any morning, but never overflowing.
+  if (ec != std::errc() || p != end || minutes < 0 || minutes > kMaxMinutes) return std::nullopt;
   const char tens = text[colon + 1], ones = text[colon + 2];
   if (tens < '0' || tens > '5' || ones < '0' || ones > '9') return std::nullopt;
-  if (minutes > (INT_MAX - 59) / 60 + 1) return std::nullopt;
-  const std::int64_t total = minutes * 60 + (tens - '0') * 10 + (ones - '0');
-  if (total > INT_MAX) return std::nullopt;
-  return total;
+  return minutes * 60 + (tens - '0') * 10 + (ones - '0');
+}
+
+bool GettingReadyInMorning::isStoredDuration(const std::string& text) {
+  const auto seconds = durationSeconds(text);
+  return seconds && *seconds <= INT_MAX;
 }
 
 bool GettingReadyInMorning::isKnownSound(const std::string& name) {
@@ -86,8 +89,7 @@ void GettingReadyInMorning::setUp() {
       openCloseSettingsNow();
   }));
   addChild(back);
-  activityTime = readList(*game.rt, "activityTime", defaultTimes,
-                          [](const std::string& t) { return durationSeconds(t).has_value(); });
+  activityTime = readList(*game.rt, "activityTime", defaultTimes, &isStoredDuration);
   activitySounds = readList(*game.rt, "activitySounds", defaultSounds, &isKnownSound);
   game.utils->loadAtlas("GeneralAssets/", "morningReady", life.bind([this](std::shared_ptr<engine::TextureAtlas> a) {
     ta = std::move(a);

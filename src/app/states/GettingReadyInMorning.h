@@ -33,8 +33,11 @@ class GettingReadyInMorning : public Screen, public SettingsPanelHooks {
   // The sounds by their number in the settings (1 to 5); 6 is silence.
   static const std::array<const char*, 5> soundOptions;
 
+  static constexpr std::int64_t kMaxMinutes = 1'000'000'000'000;
   // Seconds of a duration "m:ss" (ss 00 to 59), or nothing when it is not one.
   static std::optional<std::int64_t> durationSeconds(const std::string& text);
+  // A duration as it may be stored: its seconds fit an int.
+  static bool isStoredDuration(const std::string& text);
   static bool isKnownSound(const std::string& name);
   // A stored list read entry by entry: entries 0 to 5 that are valid, the defaults for the rest.
   static std::array<std::string, kActivities> readList(SaveRetriveLocalStorage& rt, const std::string& key,
