@@ -229,6 +229,7 @@ TEST(MorningPlanner, ThreeFinishesThenLeavingReportsThreeAndTheNextVisitStartsOv
   app.tap(*p.settings);
   app.frames(3);
   EXPECT_FALSE(sound.backgroundBusy());
+  EXPECT_TRUE(tile(p, 0).timeDown);
   for (int i = 0; i < 3; ++i) app.tap(*tile(p, i).startStopCmplete);
   EXPECT_EQ(p.activityNow, 3);
   ASSERT_TRUE(app.until([&] { return sound.backgroundBusy(); }));
@@ -242,6 +243,21 @@ TEST(MorningPlanner, ThreeFinishesThenLeavingReportsThreeAndTheNextVisitStartsOv
   EXPECT_EQ(again.activityNow, 0);
   EXPECT_FALSE(again.shake);
   EXPECT_FALSE(tile(again, 0).running);
+}
+
+TEST(MorningPlanner, AnActivitySetToSilenceAfterOneWithMusicStartsInSilence) {
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  app.game().rt->writeObjectArray(texts({StoredValue("morningReadyHappy"), StoredValue(Planner::kSilence)}),
+                                  "activitySounds");
+  Planner& p = open(app);
+  PlayGenericSound& sound = *app.game().playSound;
+  app.tap(*tile(p, 0).startStopCmplete);
+  ASSERT_TRUE(app.until([&] { return sound.backgroundBusy(); }));
+  app.tap(*tile(p, 0).startStopCmplete);
+  EXPECT_TRUE(tile(p, 1).timeDown);
+  app.frames(3);
+  EXPECT_FALSE(sound.backgroundBusy());
 }
 
 TEST(MorningPlanner, AllSixFinishedShowTheSeventhStarAndTheLastActivityPlaysOnce) {
