@@ -214,3 +214,7 @@ static void BM_QuizPlayedTenSeconds(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_QuizPlayedTenSeconds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScreenFrame, Animals, Game::ANIMALS, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, AnimalsSlide, Game::ANIMALSSLIDE, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Lotto, Game::LOTTO, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, GettingReadyInMorning, Game::GETTINGREADYINMORNING, 200)->Unit(benchmark::kMillisecond);

@@ -4,9 +4,13 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Animals.h"
+#include "states/AnimalsSlide.h"
 #include "states/Count.h"
 #include "states/FlyingLetters.h"
+#include "states/GettingReadyInMorning.h"
 #include "states/LogicStory.h"
+#include "states/Lotto.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
 #include "states/Play.h"
@@ -41,8 +45,12 @@ std::map<int, Factory>& factories() {
       {16, make<Sort>()},
       {22, make<Relax>()},
       {25, make<Stereogram>()},
+      {29, make<GettingReadyInMorning>()},
       {31, make<Monsters>()},
       {34, make<StickersBook>()},
+      {37, make<Animals>()},
+      {39, make<AnimalsSlide>()},
+      {40, make<Lotto>()},
   };
   return table;
 }
