@@ -4,8 +4,12 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/A2048.h"
+#include "states/Hanoi.h"
+#include "states/PegSolitare.h"
 #include "states/Play.h"
 #include "states/ScreeParents.h"
+#include "states/SlidePuzzle.h"
 #include "states/StickersBook.h"
 
 namespace states {
@@ -20,6 +24,10 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {11, make<ScreeParents>()},
+      {18, make<SlidePuzzle>()},
+      {19, make<A2048>()},
+      {20, make<PegSolitare>()},
+      {21, make<Hanoi>()},
       {34, make<StickersBook>()},
   };
   return table;
