@@ -98,7 +98,9 @@ TEST(SlidePuzzle, ShufflesNeverEndSolvedNeverMoveATileTwiceRunningAndUndoHome) {
     std::vector<int> moved;
     while (b.moveCounter < SlideBoard::kShuffleMoves) {
       moved.push_back(b.scrumbleStep());
-      if (moved.size() > 1) ASSERT_NE(moved.back(), moved[moved.size() - 2]) << "seed " << seed;
+      if (moved.size() > 1) {
+        ASSERT_NE(moved.back(), moved[moved.size() - 2]) << "seed " << seed;
+      }
     }
     ASSERT_EQ(moved.size(), 41u);
     ASSERT_FALSE(b.checkIfFinish()) << "seed " << seed;

@@ -2,8 +2,9 @@
 #include <memory>
 
 namespace engine {
+class Texture;
 class TextureAtlas;
-}
+}  // namespace engine
 class Game;
 
 // The shared atlas, loaded once at start-up and kept for the whole run.
@@ -14,4 +15,6 @@ class General {
   static void init(Game& game);
   // Releases the atlas (the end of the run, and tests that start the app again).
   static void reset();
+  // The shared empty placeholder picture (a blank one before the atlas has arrived).
+  static std::shared_ptr<engine::Texture> emptyTexture();
 };

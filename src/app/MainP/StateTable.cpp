@@ -5,6 +5,7 @@
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
 #include "states/A2048.h"
+#include "states/AirHocky.h"
 #include "states/Hanoi.h"
 #include "states/PegSolitare.h"
 #include "states/Play.h"
@@ -29,6 +30,7 @@ std::map<int, Factory>& factories() {
       {20, make<PegSolitare>()},
       {21, make<Hanoi>()},
       {34, make<StickersBook>()},
+      {36, make<AirHocky>()},
   };
   return table;
 }

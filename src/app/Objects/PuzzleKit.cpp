@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
+#include "engine/Touch.h"
 #include "platform/Log.h"
 
 namespace kit {
@@ -44,6 +45,12 @@ std::shared_ptr<engine::Button> button(std::shared_ptr<engine::Texture> texture,
   b->setHeight(h);
   b->setPosition(x, y);
   return b;
+}
+
+void onPress(engine::DisplayObject& object, std::function<void()> fn) {
+  object.addEventListener(engine::EventType::Touch, [&object, fn = std::move(fn)](engine::Event& e) {
+    if (static_cast<engine::TouchEvent&>(e).getTouch(&object, engine::TouchPhase::Began)) fn();
+  });
 }
 
 }  // namespace kit

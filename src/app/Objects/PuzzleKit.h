@@ -5,6 +5,7 @@
 
 namespace engine {
 class Button;
+class DisplayObject;
 class Image;
 class Texture;
 class TextureAtlas;
@@ -30,5 +31,8 @@ std::shared_ptr<engine::Image> decoration(std::shared_ptr<engine::Texture> textu
 // A button placed and sized on the stage.
 std::shared_ptr<engine::Button> button(std::shared_ptr<engine::Texture> texture, double x, double y, double w,
                                        double h);
+
+// Calls fn when a touch begins on the object (a press, not a tap).
+void onPress(engine::DisplayObject& object, std::function<void()> fn);
 
 }  // namespace kit

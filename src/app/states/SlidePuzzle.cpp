@@ -23,13 +23,6 @@ const Level kLevels[4] = {
     {5, 4, "עבודה מעולה!!!! :)", "הצלחתם לסיים את אתגר הפלטיניום", "שחקו שוב"},
 };
 
-// Calls fn for a touch that begins on the object.
-template <class Fn>
-void onPress(engine::DisplayObject& object, Fn fn) {
-  object.addEventListener(engine::EventType::Touch, [&object, fn](engine::Event& e) mutable {
-    if (static_cast<engine::TouchEvent&>(e).getTouch(&object, engine::TouchPhase::Began)) fn();
-  });
-}
 }  // namespace
 
 SlidePuzzle::SlidePuzzle(Game& game) : Screen(game) {
@@ -62,7 +55,7 @@ void SlidePuzzle::setAtlas(std::shared_ptr<engine::TextureAtlas> ta) {
     button->setWidth(b);
     button->setHeight(b);
     button->setPosition(W - 4 * 1.2 * b + i * 1.2 * b, 0.001 * H);
-    onPress(*button, life.bind([this, i] { changeLevel(i); }));
+    kit::onPress(*button, life.bind([this, i] { changeLevel(i); }));
     addChild(button);
     levelButtons[static_cast<std::size_t>(i)] = button;
   }
@@ -103,7 +96,7 @@ void SlidePuzzle::setBoard() {
     if (n >= static_cast<int>(peaces.size())) {
       auto tile = std::make_shared<engine::Image>(kit::picture(*atlas, std::to_string(n + 1)));
       tile->setName(std::to_string(n + 1));
-      onPress(*tile, life.bind([this, n] { touched(n); }));
+      kit::onPress(*tile, life.bind([this, n] { touched(n); }));
       addChildAt(tile, getChildIndex(frame.get()) + 1);
       peaces.push_back(tile);
     }
