@@ -5,6 +5,7 @@
 
 #include "AppHarness.h"
 #include "HeadlessRun.h"
+#include "Objects/AdView.h"
 #include "Objects/Dialogs.h"
 #include "engine/Image.h"
 #include "engine/TextureAtlas.h"
@@ -138,7 +139,13 @@ TEST(A2048, ADragSwipesOnceDuringItAndAMergeRaisesScoreAndBestAtOnce) {
   EXPECT_EQ(open.back().title, "המשחק נגמר");
   EXPECT_EQ(open.back().message, " אתם במועדון- 8");
   EXPECT_EQ(app.count("2048", "8"), 1);
+  // An advert that may show keeps the ended board until it closes; the shell then starts anew.
+  app.game().adsInterval = 0;
   app.game().dialogs().choose(0);
+  app.frames(2);
+  ASSERT_TRUE(app.runtime->adView->interstitialShowing());
+  EXPECT_TRUE(a.board.over());
+  app.runtime->adView->closeInterstitial();
   app.frames(2);
   EXPECT_EQ(tiles(a.board), 2);
   EXPECT_EQ(a.scoreNowNumber, 2);

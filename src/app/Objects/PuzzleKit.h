@@ -12,7 +12,7 @@ class TextureAtlas;
 }  // namespace engine
 class Game;
 
-// Pieces the board and puzzle screens share.
+// Small pieces several screens share.
 namespace kit {
 
 // The end of a game or level: a full-screen advert when one may be shown (the shell then calls

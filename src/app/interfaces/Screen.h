@@ -24,6 +24,8 @@ class Screen : public engine::Sprite, public Istate {
   }
 
  protected:
+  // Runs fn once, when the screen has been added to the stage (where most screens set up).
+  void setUpWhenAdded(std::function<void()> fn);
   // Runs fn on a later turn of the main loop while the screen lives. Sound functions that go
   // on with a game pass through here: changeState stops the callback channel (running its
   // function) before it destroys the screen, and nothing may start on a screen that is leaving.

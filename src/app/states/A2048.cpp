@@ -14,10 +14,7 @@
 #include "engine/Touch.h"
 
 A2048::A2048(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    init();
-  }));
+  setUpWhenAdded([this] { init(); });
 }
 
 void A2048::init() {
@@ -135,7 +132,12 @@ void A2048::addRandomCube() {
 
 void A2048::setBoardVizual() {
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) showOn(*boxs[r][c], tilePictureName(board.boardLogic[r][c]));
+    for (int c = 0; c < 4; ++c) {
+      const int value = board.boardLogic[r][c];
+      showOn(*boxs[r][c], tilePictureName(value));
+      // An empty cell's picture is clear; not drawing it saves a blend over the cell.
+      boxs[r][c]->setAlpha(value == Board2048::kEmpty ? 0 : 1);
+    }
 }
 
 void A2048::gameOver() {

@@ -38,10 +38,7 @@ std::shared_ptr<engine::Image> centred(std::shared_ptr<engine::Texture> texture,
 
 AirHocky::AirHocky(Game& game) : Screen(game), physics(game.stageW, game.stageH) {
   game.runtime().engine->setMultitouch(true);
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  setUpWhenAdded([this] { setUp(); });
   game.whichScreenMI = Game::AIRHOCKY;
   physics.onGoal = [this](PuckPhysics::Scorer scorer) {
     showScore();
@@ -62,7 +59,9 @@ void AirHocky::setTable(std::shared_ptr<engine::Texture> texture) {
   table = kit::decoration(tableTexture, 0, 0, W, H);
   table->setVisible(false);
   addChild(table);
+  // The halves only take touches: drawn at alpha 0 they cost nothing to draw.
   leftTable = std::make_shared<engine::Image>(General::emptyTexture());
+  leftTable->setAlpha(0);
   leftTable->setWidth(0.5 * W);
   leftTable->setHeight(H);
   leftTable->addEventListener(engine::EventType::Touch, life.bind([this](engine::Event& e) {
@@ -70,6 +69,7 @@ void AirHocky::setTable(std::shared_ptr<engine::Texture> texture) {
   }));
   addChild(leftTable);
   rightTable = std::make_shared<engine::Image>(General::emptyTexture());
+  rightTable->setAlpha(0);
   rightTable->setWidth(0.5 * W);
   rightTable->setHeight(H);
   rightTable->setX(0.5 * W);

@@ -12,10 +12,7 @@
 #include "engine/Touch.h"
 
 Hanoi::Hanoi(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setBack();
-  }));
+  setUpWhenAdded([this] { setBack(); });
 }
 
 void Hanoi::setBack() {

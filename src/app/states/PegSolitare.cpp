@@ -24,10 +24,7 @@ std::shared_ptr<engine::TextField> numberField(double x, double y, double w, dou
 }  // namespace
 
 PegSolitare::PegSolitare(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  setUpWhenAdded([this] { setUp(); });
 }
 
 void PegSolitare::setUp() {

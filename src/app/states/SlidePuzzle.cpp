@@ -27,10 +27,7 @@ const Level kLevels[4] = {
 
 SlidePuzzle::SlidePuzzle(Game& game) : Screen(game) {
   game.whichScreenMI = Game::SLIDEPUZZLE;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    init();
-  }));
+  setUpWhenAdded([this] { init(); });
 }
 
 void SlidePuzzle::init() {
