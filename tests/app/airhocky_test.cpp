@@ -112,10 +112,17 @@ TEST(AirHocky, PhysicsOnAFixedClock) {
          p.speed = 0;  // the puck stays put
          p.step(120);
          p.step(130);
+         EXPECT_TRUE(p.handle1.letThePuckGo);
+         EXPECT_EQ(p.speed, 0) << "no second strike while held";
+         p.moveHandle1(p.puckX - 0.1 * W, 0.5 * H);  // back out to the ring
+         p.step(140);
+         EXPECT_FALSE(p.handle1.letThePuckGo);
+         p.moveHandle1(p.puckX - 0.06 * W, 0.5 * H);
+         p.step(150);
        },
        [](const PuckPhysics& p) {
          EXPECT_TRUE(p.handle1.letThePuckGo);
-         EXPECT_EQ(p.speed, 0) << "no second strike while held";
+         EXPECT_NEAR(p.speed, 0.04 * W / 10 * 0.993, 1e-9) << "a second strike";
        }},
       {"the mouth's edges turn the puck back; inside it scores and the puck rests by the centre line",
        [](PuckPhysics& p) {
