@@ -218,3 +218,8 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, Animals, Game::ANIMALS, 200)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_ScreenFrame, AnimalsSlide, Game::ANIMALSSLIDE, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Lotto, Game::LOTTO, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, GettingReadyInMorning, Game::GETTINGREADYINMORNING, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SlidePuzzle, Game::SLIDEPUZZLE, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, A2048, Game::AA2048, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, PegSolitare, Game::PEGSOLITARE, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Hanoi, Game::HANOI, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, AirHocky, Game::AIRHOCKY, 120)->Unit(benchmark::kMillisecond);

@@ -117,9 +117,9 @@ void Runtime::applyScriptEvents(const platform::InputScript& script) {
   for (const auto& e : *events) {
     using K = platform::InputEvent::Kind;
     switch (e.kind) {
-      case K::Down: onPointerDown(0, e.x, e.y); break;
-      case K::Move: onPointerMove(0, e.x, e.y); break;
-      case K::Up: onPointerUp(0, e.x, e.y); break;
+      case K::Down: onPointerDown(e.finger, e.x, e.y); break;
+      case K::Move: onPointerMove(e.finger, e.x, e.y); break;
+      case K::Up: onPointerUp(e.finger, e.x, e.y); break;
       case K::Back: onKey(platform::kBackKeyCode); break;
       case K::Deactivate: onDeactivate(); break;
       case K::Activate: onActivate(); break;

@@ -21,7 +21,7 @@ void printHelp() {
       "  --headless           no window: dummy video and audio, stepped clock, software renderer\n"
       "  --frames N           quit after N frames\n"
       "  --screenshot FILE    save the last frame as a PNG\n"
-      "  --input FILE         a script of input events (FRAME tap X Y, FRAME key back, ...)\n"
+      "  --input FILE         a script of input events (FRAME tap X Y [FINGER], FRAME key back, ...)\n"
       "  --seed N             seed every random draw of the app\n"
       "  --set KEY=VALUE      override a setting\n"
       "  --help, --version");
