@@ -4,9 +4,12 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/FindMe.h"
+#include "states/Matching.h"
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/Shadow.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
 
@@ -22,9 +25,12 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {11, make<ScreeParents>()},
+      {17, make<FindMe>()},
       {22, make<Relax>()},
       {25, make<Stereogram>()},
       {34, make<StickersBook>()},
+      {41, make<Matching>()},
+      {42, make<Shadow>()},
   };
   return table;
 }

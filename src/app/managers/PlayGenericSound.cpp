@@ -93,6 +93,7 @@ void PlayGenericSound::mainEnded(std::uint64_t serial) {
 }
 
 void PlayGenericSound::PlaySoundNow(const std::string& name) {
+  lastMain_ = name;
   if (mainBusy_) return;
   if (name == "Tryagain") {
     if (builtin("Tryagain")) playMain(builtin("Tryagain"));
@@ -144,6 +145,7 @@ void PlayGenericSound::runPendingFunction() {
 }
 
 void PlayGenericSound::PlaySoundNowWithFuncBack(const std::string& name, std::function<void()> fn) {
+  lastCallback_ = name;
   pending_ = fn;
   if (fbBusy_) {
     // The function runs now, and again when the sound that plays ends or is stopped.
