@@ -4,7 +4,10 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Emotions.h"
+#include "states/FindImageNoCopy.h"
 #include "states/FindMe.h"
+#include "states/FindTheSame.h"
 #include "states/Matching.h"
 #include "states/Play.h"
 #include "states/Relax.h"
@@ -27,7 +30,10 @@ std::map<int, Factory>& factories() {
       {11, make<ScreeParents>()},
       {17, make<FindMe>()},
       {22, make<Relax>()},
+      {24, make<FindImageNoCopy>()},
       {25, make<Stereogram>()},
+      {26, make<FindTheSame>()},
+      {27, make<Emotions>()},
       {34, make<StickersBook>()},
       {41, make<Matching>()},
       {42, make<Shadow>()},
