@@ -9,8 +9,15 @@
 #include "Runtime.h"
 #include "engine/Engine.h"
 #include "Objects/relax/RelaxPieces.h"
+#include "engine/Button.h"
 #include "engine/Texture.h"
+#include "states/Emotions.h"
+#include "states/FindImageNoCopy.h"
+#include "states/FindMe.h"
+#include "states/FindTheSame.h"
+#include "states/Matching.h"
 #include "states/Menu.h"
+#include "states/Shadow.h"
 #include "states/Relax.h"
 #include "states/Stereogram.h"
 
@@ -116,3 +123,55 @@ static void BM_RelaxFrame(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_RelaxFrame)->Unit(benchmark::kMillisecond);
+
+namespace {
+// A full frame of a screen in play, once `ready` holds.
+template <class S, class Ready>
+void playFrames(benchmark::State& state, const char* name, int id, Ready ready) {
+  const auto storage = std::filesystem::temp_directory_path() / (std::string("nitzi-bench-") + name);
+  {
+    Runtime rt(benchOptions(storage));
+    if (!openScreen<S>(rt, id, ready)) {
+      state.SkipWithError("the screen did not open");
+      return;
+    }
+    fullFrames(state, rt);
+  }
+  std::filesystem::remove_all(storage);
+}
+}  // namespace
+
+// A set laid out, its top half wobbling on the stack.
+static void BM_MatchingFrame(benchmark::State& state) {
+  playFrames<Matching>(state, "matching", Game::MATCHING, [](Matching& m) { return m.top() >= 0; });
+}
+BENCHMARK(BM_MatchingFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_ShadowFrame(benchmark::State& state) {
+  playFrames<Shadow>(state, "shadow", Game::SHADOW, [](Shadow& m) { return m.top() >= 0; });
+}
+BENCHMARK(BM_ShadowFrame)->Unit(benchmark::kMillisecond);
+
+// Both boards of nine dealt, the first-play help wobbling.
+static void BM_FindTheSameFrame(benchmark::State& state) {
+  playFrames<FindTheSame>(state, "findthesame", Game::FINDTHESAME, [](FindTheSame& f) { return !f.decided; });
+}
+BENCHMARK(BM_FindTheSameFrame)->Unit(benchmark::kMillisecond);
+
+static void BM_EmotionsFrame(benchmark::State& state) {
+  playFrames<Emotions>(state, "emotions", Game::EMOTIONS, [](Emotions& e) { return e.allowTouch; });
+}
+BENCHMARK(BM_EmotionsFrame)->Unit(benchmark::kMillisecond);
+
+// 25 characters, the label and the stage.
+static void BM_FindImageNoCopyFrame(benchmark::State& state) {
+  playFrames<FindImageNoCopy>(state, "findimagenocopy", Game::FINDIMAGENOCOPY,
+                              [](FindImageNoCopy& f) { return !f.decided; });
+}
+BENCHMARK(BM_FindImageNoCopyFrame)->Unit(benchmark::kMillisecond);
+
+// The busy scene with Nitzi hidden in it.
+static void BM_FindMeFrame(benchmark::State& state) {
+  playFrames<FindMe>(state, "findme", Game::FINDME, [](FindMe& f) { return f.findMe && f.findMe->touchable(); });
+}
+BENCHMARK(BM_FindMeFrame)->Unit(benchmark::kMillisecond);
