@@ -99,7 +99,7 @@ TEST(Races, FindTheSameBoardsShareExactlyOnePictureAndTheFourthBoardRefillsThePo
     expectJitteredRows(l, f.startXLeft, y0, f.imageMaxW, f.imageMaxH, 3);
     expectJitteredRows(r, f.race.startXRight, y0, f.imageMaxW, f.imageMaxH, 3);
     // On a first visit the first three boards wobble and the fourth writes the key.
-    EXPECT_EQ(f.shake, board < 3);
+    EXPECT_EQ(f.race.shake, board < 3);
     EXPECT_EQ(game.rt->readObject("findTheSameFirstTime"), board < 3 ? 0 : 3);
     EXPECT_EQ(game.dialogs().open().size(), board == 0 ? 1u : 0u);
     closeAlerts(app);
@@ -118,7 +118,7 @@ TEST(Races, FindTheSameScoresOnceABoardAndTheTwelfthPointEndsTheMatchQuietly) {
   FindTheSame& f = openFindTheSame(app);
   Game& game = app.game();
   EXPECT_TRUE(game.dialogs().open().empty());
-  EXPECT_FALSE(f.shake);
+  EXPECT_FALSE(f.race.shake);
 
   // A tap on another picture does nothing; the shared one on the right scores for the child,
   // and a second tap before the next board, on either side, scores nothing.
@@ -186,7 +186,7 @@ TEST(Races, EmotionsHelpsOnAFirstVisitAndMarksTheFirstFinishedMatch) {
   EXPECT_EQ(game.dialogs().open()[0].message, Emotions::kHelpText);
   closeAlerts(app);
   // The help pair: one emotion, its two different faces, the sign "equal", both ticks wobbling.
-  EXPECT_TRUE(e.sameEmotions && e.equalSign && e.shake);
+  EXPECT_TRUE(e.sameEmotions && e.equalSign && e.race.shake);
   EXPECT_EQ(e.emotionsToLoad[0][0], e.emotionsToLoad[1][0]);
   EXPECT_NE(e.emotionsToLoad[0][1], e.emotionsToLoad[1][1]);
   const double tickX = e.kidTrue->x();
@@ -197,7 +197,7 @@ TEST(Races, EmotionsHelpsOnAFirstVisitAndMarksTheFirstFinishedMatch) {
   // The child's cross is wrong here: the point goes to the parent, and a second press counts nothing.
   app.tap(*e.kidFalse);
   app.tap(*e.parentTrue);
-  EXPECT_FALSE(e.shake);
+  EXPECT_FALSE(e.race.shake);
   EXPECT_EQ(e.race.parentScoreNow, 1);
   EXPECT_EQ(e.race.kidScoreNow, 0);
   EXPECT_EQ(game.playSound->lastMainRequest(), "successParent");
@@ -209,7 +209,7 @@ TEST(Races, EmotionsHelpsOnAFirstVisitAndMarksTheFirstFinishedMatch) {
   app.tap(statement ? *e.kidTrue : *e.kidFalse);
   EXPECT_EQ(e.race.kidScoreNow, 12);
   EXPECT_EQ(game.playSound->lastMainRequest(), "successKid");
-  EXPECT_NE(e.prt, nullptr);
+  EXPECT_NE(e.race.prt, nullptr);
   EXPECT_FALSE(e.emotionLeft->visible());
   EXPECT_TRUE(e.race.number1->visible());
   EXPECT_DOUBLE_EQ(e.race.number1->x(), e.race.startXRight + (e.race.openSpaceW - 0.5 * e.race.openSpaceW) / 2);
@@ -220,13 +220,13 @@ TEST(Races, EmotionsHelpsOnAFirstVisitAndMarksTheFirstFinishedMatch) {
   EXPECT_EQ(e.firstTimePlay, 99);
   ASSERT_TRUE(app.until([&] { return e.allowTouch; }, 200));
   EXPECT_EQ(e.race.kidTxt->text(), "0 : 12");
-  EXPECT_FALSE(e.shake);
+  EXPECT_FALSE(e.race.shake);
 
   // A later visit: no alert, no help.
   app.back();
   Emotions& again = openEmotions(app);
   EXPECT_TRUE(game.dialogs().open().empty());
-  EXPECT_FALSE(again.shake);
+  EXPECT_FALSE(again.race.shake);
 }
 
 TEST(Races, LeavingDuringATimerOrThePodiumLeavesNothingRunning) {

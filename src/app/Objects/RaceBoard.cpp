@@ -12,7 +12,9 @@
 #include "engine/TextField.h"
 #include "engine/TextureAtlas.h"
 #include "engine/Tween.h"
+#include "Objects/Wobble.h"
 #include "managers/PlayGenericSound.h"
+#include "managers/particleManagerGeneral.h"
 
 namespace {
 std::shared_ptr<engine::Image> piece(const engine::TextureAtlas& atlas, const std::string& name, double w, double h,
@@ -143,7 +145,27 @@ void RaceBoard::tryToShowAd() {
   if (resume_) resume_();
 }
 
+void RaceBoard::showHelp(const char* text) { game_.showSimpleAlert("זמן איכות הורה ילד", text, "התחילו לשחק!"); }
+
+void RaceBoard::update() {
+  if (!shake) return;
+  const double move = wobbleStep(counterShake, 20, 0.0002 * game_.stageW);
+  for (auto& b : imagesToHake)
+    if (b) b->setX(b->x() + move);
+}
+
+void RaceBoard::burst(double x, double y) {
+  if (!prt) prt = std::make_unique<particleManagerGeneral>(game_);
+  prt->spawn(x, y);
+}
+
 void RaceBoard::release() {
+  shake = false;
+  imagesToHake = {};
+  if (prt) {
+    prt->destroy();
+    prt.reset();
+  }
   if (auto* engine = engine::Engine::current()) {
     if (growth_) engine->clock().remove(growth_);
     if (growthSecond_) engine->clock().remove(growthSecond_);

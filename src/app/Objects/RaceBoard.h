@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 #include "platform/Lifetime.h"
 
 namespace engine {
+class DisplayObject;
 class DisplayObjectContainer;
 class Image;
 class Quad;
@@ -14,6 +16,7 @@ class TextureAtlas;
 class Tween;
 }  // namespace engine
 class Game;
+class particleManagerGeneral;
 
 // The board of the parent-against-child races: the parent's panel on the left and the child's
 // on the right, their labels and scores, and the match's end: the place pictures grow on the
@@ -47,6 +50,13 @@ class RaceBoard {
   void win(bool parentWon, double leftBoxX, std::function<void()> resume);
   void release();
 
+  // The first-play help: an alert that explains the game, and the right answer wobbling on
+  // both sides until a first answer.
+  void showHelp(const char* text);
+  void update();
+  // A burst from one point (the particle object is made at the first).
+  void burst(double x, double y);
+
   double openSpaceW = 0, openSpaceH = 0, startY = 0, startXLeft = 0, startXRight = 0;
   double labelH = 0;  // L: the height the labels' placement follows
   int parentScoreNow = 0, kidScoreNow = 0;
@@ -57,6 +67,10 @@ class RaceBoard {
   // Runs in the finish before its event (the emotions game marks its first finished match).
   std::function<void()> beforeFinish;
   bool growing() const { return growth_ != nullptr; }
+  bool shake = false;
+  int counterShake = 0;
+  std::array<std::shared_ptr<engine::DisplayObject>, 2> imagesToHake;
+  std::unique_ptr<particleManagerGeneral> prt;
 
  private:
   void tryToShowAd();

@@ -6,13 +6,11 @@
 #include "Objects/AtlasPictures.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "Objects/Utils.h"
-#include "Objects/Wobble.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
 #include "managers/PlayGenericSound.h"
-#include "managers/particleManagerGeneral.h"
 #include "platform/Random.h"
 
 namespace {
@@ -45,7 +43,7 @@ bool Emotions::parentScores(bool equalSign, bool sameEmotions, bool tick, bool p
 void Emotions::setUp() {
   game.whichScreenMI = Game::EMOTIONS;
   firstTimePlay = game.rt->readObject("Emotions");
-  if (firstTimePlay == 0) game.showSimpleAlert("זמן איכות הורה ילד", kHelpText, "התחילו לשחק!");
+  if (firstTimePlay == 0) race.showHelp(kHelpText);
   race.addBack(*this);
   game.utils->loadAtlas("GeneralAssets/emotions/", "atlas", life.bind([this](std::shared_ptr<engine::TextureAtlas> a) {
     atlasArrived(std::move(a));
@@ -107,9 +105,9 @@ void Emotions::drawFaces(bool same) {
 void Emotions::setFirstTimePlay() {
   drawFaces(true);
   equalSign = true;
-  imagesToHake = {kidTrue, parentTrue};
-  counterShake = 0;
-  shake = true;
+  race.imagesToHake = {kidTrue, parentTrue};
+  race.counterShake = 0;
+  race.shake = true;
   load2Emotions();
 }
 
@@ -157,15 +155,14 @@ void Emotions::setEmotionLeft(std::shared_ptr<engine::Texture> texture) {
 void Emotions::checkTheAnswer(engine::Button& button) {
   if (!allowTouch) return;
   openButtons(false);
-  if (firstTimePlay == 0) shake = false;
+  if (firstTimePlay == 0) race.shake = false;
   const bool parentPressed = &button == parentFalse.get() || &button == parentTrue.get();
   const bool tick = &button == parentTrue.get() || &button == kidTrue.get();
   const bool parent = parentScores(equalSign, sameEmotions, tick, parentPressed);
   race.point(parent);
   game.playSound->PlaySoundNow(parent ? "successParent" : "successKid");
-  if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
   const double panelX = parent ? race.startXLeft : race.startXRight;
-  prt->spawn(panelX + race.openSpaceW / 2, race.startY + race.openSpaceH + 0.07 * game.stageH);
+  race.burst(panelX + race.openSpaceW / 2, race.startY + race.openSpaceH + 0.07 * game.stageH);
   race.writeScores();
   if (!race.over()) {
     after(1000, [this] { setTwoEmotions(); });
@@ -180,26 +177,14 @@ void Emotions::hideEmotions() {
   if (emotionRight) emotionRight->setVisible(false);
 }
 
-void Emotions::update() {
-  if (!shake) return;
-  const double move = wobbleStep(counterShake, 20, 0.0002 * game.stageW);
-  for (auto& b : imagesToHake)
-    if (b) b->setX(b->x() + move);
-}
-
 void Emotions::destroy() {
   endLife();
   race.release();
   ta.reset();
-  if (prt) {
-    prt->destroy();
-    prt.reset();
-  }
   leftTexture.reset();
   rightTexture.reset();
   game.playSound->ResetSound();
   removeChildren();
-  imagesToHake = {};
   parentFalse = parentTrue = kidFalse = kidTrue = nullptr;
   equalOrNot = emotionLeft = emotionRight = nullptr;
 }

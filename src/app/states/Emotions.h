@@ -13,7 +13,6 @@ class Image;
 class Texture;
 class TextureAtlas;
 }  // namespace engine
-class particleManagerGeneral;
 
 // State 27: the second parent-against-child race. Two faces and a sign that says they feel the
 // same or not; the first to press a tick (the sign is right) or a cross (it is wrong) answers
@@ -26,7 +25,7 @@ class Emotions : public Screen, public Resumable {
 
   explicit Emotions(Game& game);
   ~Emotions() override;
-  void update() override;
+  void update() override { race.update(); }
   void destroy() override;
   void resumeAfterInter() override { setTwoEmotions(); }
 
@@ -47,10 +46,6 @@ class Emotions : public Screen, public Resumable {
   int emotionLoadedCounter = 0;
   bool allowTouch = false;
   int firstTimePlay = 0;
-  bool shake = false;
-  int counterShake = 0;
-  std::array<std::shared_ptr<engine::Button>, 2> imagesToHake;
-  std::unique_ptr<particleManagerGeneral> prt;
 
  private:
   void setUp();

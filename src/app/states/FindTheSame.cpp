@@ -5,11 +5,9 @@
 #include "MainP/Game.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "Objects/Utils.h"
-#include "Objects/Wobble.h"
 #include "engine/Button.h"
 #include "engine/TextureAtlas.h"
 #include "managers/PlayGenericSound.h"
-#include "managers/particleManagerGeneral.h"
 #include "platform/Random.h"
 
 namespace {
@@ -90,14 +88,14 @@ void FindTheSame::setTheImagesOnTheScreen() {
   decided = false;
 
   if (firstTimePlay < 3) {
-    if (firstTimePlay == 0) game.showSimpleAlert("זמן איכות הורה ילד", kHelpText, "התחילו לשחק!");
+    if (firstTimePlay == 0) race.showHelp(kHelpText);
     std::size_t n = 0;
     for (auto& b : boards.buttons)
-      if (b->name() == theMathcingImageName && n < 2) imagesToHake[n++] = b;
-    shake = true;
+      if (b->name() == theMathcingImageName && n < 2) race.imagesToHake[n++] = b;
+    race.shake = true;
     ++firstTimePlay;
   } else {
-    shake = false;
+    race.shake = false;
     firstTimePlay = 3;
     game.rt->writeObject(3, "findTheSameFirstTime");
   }
@@ -106,15 +104,14 @@ void FindTheSame::setTheImagesOnTheScreen() {
 void FindTheSame::checkAnswer(engine::Button& button) {
   if (decided || button.name() != theMathcingImageName) return;
   decided = true;
-  shake = false;
+  race.shake = false;
   std::size_t index = 0;
   while (index < boards.buttons.size() && boards.buttons[index].get() != &button) ++index;
   const bool parent = index < 9;
   race.point(parent);
   if (!race.over()) {
     game.playSound->PlaySoundNow(parent ? "successParent" : "successKid");
-    if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
-    prt->spawn(button.x(), button.y());
+    race.burst(button.x(), button.y());
     after(600, [this] { setImagesToPlayWith(); });
     return;
   }
@@ -122,23 +119,11 @@ void FindTheSame::checkAnswer(engine::Button& button) {
   race.win(parent, 0.01 * game.stageW, [this] { setImagesToPlayWith(); });
 }
 
-void FindTheSame::update() {
-  if (!shake) return;
-  const double move = wobbleStep(counterShake, 20, 0.0002 * game.stageW);
-  for (auto& b : imagesToHake)
-    if (b) b->setX(b->x() + move);
-}
-
 void FindTheSame::destroy() {
   endLife();
   race.release();
   boards.release();
-  imagesToHake = {};
   ta.reset();
-  if (prt) {
-    prt->destroy();
-    prt.reset();
-  }
   game.playSound->ResetSound();
   removeChildren();
 }

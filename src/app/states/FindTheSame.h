@@ -12,7 +12,6 @@ namespace engine {
 class Button;
 class TextureAtlas;
 }  // namespace engine
-class particleManagerGeneral;
 
 // State 26: a race for a parent and a child. Each has a board of nine characters and one
 // character stands on both; whoever taps it first on their own board scores. Twelve points
@@ -24,7 +23,7 @@ class FindTheSame : public Screen, public Resumable {
 
   explicit FindTheSame(Game& game);
   ~FindTheSame() override;
-  void update() override;
+  void update() override { race.update(); }
   void destroy() override;
   void resumeAfterInter() override { setImagesToPlayWith(); }
 
@@ -39,10 +38,6 @@ class FindTheSame : public Screen, public Resumable {
   bool setMatchingImage = false;
   bool decided = true;
   int firstTimePlay = 0;
-  bool shake = false;
-  int counterShake = 0;
-  std::array<std::shared_ptr<engine::Button>, 2> imagesToHake;
-  std::unique_ptr<particleManagerGeneral> prt;
 
  private:
   void setUp();
