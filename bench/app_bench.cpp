@@ -141,7 +141,9 @@ void playFrames(benchmark::State& state, const char* name, int id, Ready ready) 
 }
 }  // namespace
 
-// A set laid out, its top half wobbling on the stack.
+// A set laid out, its top half wobbling on the stack. Dearer than the menu: each left half has a
+// frame picture the size of its whole cell laid over it, and the software renderer blends every
+// pixel of it, clear inside or not (about a fifth of the frame's cost).
 static void BM_MatchingFrame(benchmark::State& state) {
   playFrames<Matching>(state, "matching", Game::MATCHING, [](Matching& m) { return m.top() >= 0; });
 }
@@ -152,12 +154,14 @@ static void BM_ShadowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShadowFrame)->Unit(benchmark::kMillisecond);
 
-// Both boards of nine dealt, the first-play help wobbling.
+// Both boards of nine dealt, the first-play help wobbling. Dearer than the menu: two panels of
+// nearly half the stage each over a full-stage background, and eighteen pictures over them.
 static void BM_FindTheSameFrame(benchmark::State& state) {
   playFrames<FindTheSame>(state, "findthesame", Game::FINDTHESAME, [](FindTheSame& f) { return !f.decided; });
 }
 BENCHMARK(BM_FindTheSameFrame)->Unit(benchmark::kMillisecond);
 
+// Two faces on the panels; dearer than the menu for the same panels over the background.
 static void BM_EmotionsFrame(benchmark::State& state) {
   playFrames<Emotions>(state, "emotions", Game::EMOTIONS, [](Emotions& e) { return e.allowTouch; });
 }

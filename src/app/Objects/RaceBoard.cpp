@@ -30,11 +30,11 @@ std::shared_ptr<engine::Image> piece(const engine::TextureAtlas& atlas, const st
 RaceBoard::RaceBoard(Game& game, const platform::LifeToken& life, Values values)
     : game_(game), life_(life), values_(std::move(values)) {
   const double W = game.stageW, H = game.stageH;
-  openSpaceW = std::floor(values_.panelW * W);
+  openSpaceW = values_.wholePixels ? std::floor(values_.panelW * W) : values_.panelW * W;
   openSpaceH = values_.panelH * H;
   startY = values_.startY * H;
   startXLeft = values_.leftX * W;
-  startXRight = std::floor(values_.rightX * W);
+  startXRight = values_.wholePixels ? std::floor(values_.rightX * W) : values_.rightX * W;
   labelH = 0.255681 * values_.labelW * openSpaceW;
 }
 

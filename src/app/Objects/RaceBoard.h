@@ -31,6 +31,7 @@ class RaceBoard {
     double panelW, panelH, startY, leftX, rightX;
     double labelW, labelX, parentLabelH, kidLabelH;
     std::string finishEvent;
+    bool wholePixels;  // the panels' width and the right panel's x cut to whole pixels
   };
 
   RaceBoard(Game& game, const platform::LifeToken& life, Values values);

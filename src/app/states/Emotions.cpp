@@ -20,7 +20,7 @@ int drawBelow(int n) { return std::min(n - 1, static_cast<int>(std::floor(random
 
 Emotions::Emotions(Game& game)
     : Screen(game), race(game, life, {0.35, 0.6, 0.13, 0.06, 0.59, 1, 0, 0.256454388, 0.2375215146299,
-                                      "Emotions finish"}) {
+                                      "Emotions finish", false}) {
   race.beforeFinish = [this] {
     if (firstTimePlay != 0) return;
     firstTimePlay = 99;
