@@ -223,3 +223,9 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, A2048, Game::AA2048, 120)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_ScreenFrame, PegSolitare, Game::PEGSOLITARE, 120)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Hanoi, Game::HANOI, 120)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, AirHocky, Game::AIRHOCKY, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Matching, Game::MATCHING, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Shadow, Game::SHADOW, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindTheSame, Game::FINDTHESAME, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Emotions, Game::EMOTIONS, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindImageNoCopy, Game::FINDIMAGENOCOPY, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindMe, Game::FINDME, 200)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,4 @@ class General {
   static std::shared_ptr<engine::Texture> emptyTexture();
   // Releases the atlas (the end of the run, and tests that start the app again).
   static void reset();
-  // The shared empty placeholder picture (a blank one before the atlas has arrived).
-  static std::shared_ptr<engine::Texture> emptyTexture();
 };
