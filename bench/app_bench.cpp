@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "Objects/relax/RelaxPieces.h"
 #include "engine/Texture.h"
+#include "states/Ludo.h"
 #include "states/Menu.h"
 #include "states/Relax.h"
 #include "states/Stereogram.h"
@@ -135,3 +136,26 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchm
 BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
+
+// Ludo in play: the child's dice is rolled whenever it waits and the first bobbing pawn taken,
+// so pawns walk, computers roll and captured pawns go back between the timed frames.
+static void BM_LudoFrame(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-ludo";
+  Runtime rt(benchOptions(storage));
+  auto* l = openScreen<Ludo>(rt, Game::LUDO, [](Ludo& v) { return v.cube != nullptr; });
+  if (!l) {
+    state.SkipWithError("the Ludo screen did not open");
+    return;
+  }
+  auto play = [l] {
+    if (!l->PlayerIsMoving) l->clickOnTheDice();
+    if (l->shakePawnsToChooseFrom && !l->possibleForMovingNow.empty()) l->pawnToMoveHasChosen(l->possibleForMovingNow.front());
+  };
+  for (int i = 0; i < 600; ++i) {
+    rt.frame();
+    play();
+  }
+  fullFrames(state, rt, play);
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_LudoFrame)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "interfaces/Screen.h"
 #include "states/FlyingLetters.h"
 #include "states/LogicStory.h"
+#include "states/Ludo.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
 #include "states/Play.h"
@@ -39,6 +40,7 @@ std::map<int, Factory>& factories() {
       {25, make<Stereogram>()},
       {31, make<Monsters>()},
       {34, make<StickersBook>()},
+      {45, make<Ludo>()},
   };
   return table;
 }
