@@ -2,6 +2,7 @@
 // Running the built executable from a test: its output and exit status, and a fresh folder per
 // test for its storage, scripts and screenshots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,9 +36,11 @@ inline Outcome runNitzi(const std::string& args) {
 class RunFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test on one machine apart.
     dir_ = std::filesystem::temp_directory_path() /
-           ("nitzi-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("nitzi-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Count.h"
 #include "states/FlyingLetters.h"
 #include "states/LogicStory.h"
 #include "states/Ludo.h"
@@ -17,6 +18,7 @@
 #include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
+#include "states/Words.h"
 
 namespace states {
 namespace {
@@ -30,6 +32,8 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {2, make<PlayLetters>()},
+      {3, make<Count>()},
+      {4, make<Words>()},
       {5, make<FlyingLetters>()},
       {7, make<LogicStory>()},
       {10, make<Matrix>()},

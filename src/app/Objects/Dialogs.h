@@ -30,6 +30,9 @@ class Dialogs {
   // Closes that dialog, if it is still open, without calling its function.
   void release(int number);
 
+  // Lays every open dialog out again for the stage's present size (after a window resize).
+  void relayout();
+
   // The back key closes the topmost dialog as "another close"; false when none is open.
   bool backKey();
 
@@ -45,6 +48,8 @@ class Dialogs {
  private:
   struct Dialog;
   void show(std::shared_ptr<Dialog> dialog, bool sheet);
+  // The dialog's layer for the stage's present size.
+  std::shared_ptr<engine::Sprite> layOut(const std::shared_ptr<Dialog>& dialog);
   // By value: the stack's own reference goes away inside.
   void close(std::shared_ptr<Dialog> dialog, int chosen);
 
