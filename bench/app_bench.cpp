@@ -229,3 +229,4 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, FindTheSame, Game::FINDTHESAME, 300)->Unit(ben
 BENCHMARK_CAPTURE(BM_ScreenFrame, Emotions, Game::EMOTIONS, 300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FindImageNoCopy, Game::FINDIMAGENOCOPY, 300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FindMe, Game::FINDME, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Ludo, Game::LUDO, 300)->Unit(benchmark::kMillisecond);

@@ -331,6 +331,19 @@ std::string resolveFontFile(const std::string& fontName, bool bold) {
   return chain.empty() ? std::string() : chain.front()->path;
 }
 
+std::string drawable(std::string_view utf8, const std::string& fontName, bool bold) {
+  if (!ensureTtf()) return std::string(utf8);
+  const auto& chain = chainFor(fontName, bold);
+  if (chain.empty()) return std::string(utf8);
+  std::u32string kept;
+  for (char32_t c : decodeUtf8(utf8)) {
+    const bool any = c == U'\n' || isBidiControl(c) ||
+                     std::any_of(chain.begin(), chain.end(), [c](Face* f) { return TTF_GlyphIsProvided32(f->font, c); });
+    if (any) kept.push_back(c);
+  }
+  return encodeUtf8(kept);
+}
+
 Rendered render(std::string_view utf8, const std::string& fontName, bool bold, double fontSize, double boxW,
                 double boxH, HAlign hAlign, VAlign vAlign, bool autoScale) {
   Rendered out;

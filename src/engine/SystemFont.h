@@ -31,6 +31,9 @@ Rendered render(std::string_view utf8, const std::string& fontName, bool bold, d
 // Latin inside them kept in reading order).
 std::string visualOrder(std::string_view utf8);
 
+// The text without the characters that no font of the chain can draw (they would show as boxes).
+std::string drawable(std::string_view utf8, const std::string& fontName, bool bold);
+
 // Where the font families live (default /usr/share/fonts/truetype/; a phone build sets its own).
 void setFontDirectory(const std::string& dir);
 

@@ -136,7 +136,7 @@ TEST(Shell, AStateWithoutItsScreenLeavesTheAppWhereItIs) {
   AppHarness app;
   ASSERT_TRUE(app.startToMenu());
   Game& game = app.game();
-  game.changeState(Game::LUDO);
+  game.changeState(Game::COMPLICATEDPUZZLES);  // the one state id that names no screen
   EXPECT_EQ(game.whichScreenMI, 0);
   EXPECT_TRUE(game.Menu_state->visible());
   EXPECT_EQ(game.current_state, nullptr);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "assetgen/Image.h"
+#include "assetgen/LudoBoard.h"
 #include "assetgen/Mascot.h"
 #include "assetgen/Text.h"
 
@@ -326,6 +327,8 @@ class Painter {
       plateOp(o, here);
     } else if (kind == "stereogram") {
       stereogramOp(o, here);
+    } else if (kind == "ludoBoard") {
+      if (cr_) drawLudoBoard(cr_);
     } else if (kind == "group") {
       groupOp(o, here);
     } else if (kind == "repeat") {

@@ -18,6 +18,7 @@
 #include "states/Hanoi.h"
 #include "states/LogicStory.h"
 #include "states/Lotto.h"
+#include "states/Ludo.h"
 #include "states/Matching.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
@@ -73,6 +74,7 @@ std::map<int, Factory>& factories() {
       {40, make<Lotto>()},
       {41, make<Matching>()},
       {42, make<Shadow>()},
+      {45, make<Ludo>()},
   };
   return table;
 }

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Quad.h"
 #include "engine/Stage.h"
+#include "engine/SystemFont.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 
@@ -22,6 +23,7 @@ struct Dialogs::Dialog {
   std::shared_ptr<engine::Sprite> layer;
   bool sheet = false;
   bool done = false;
+  int number = 0;
 };
 
 Dialogs::Dialogs(Runtime& runtime) : runtime_(runtime) {}
@@ -39,11 +41,22 @@ void Dialogs::showAlert(const std::string& title, const std::string& message, co
   show(d, false);
 }
 
-void Dialogs::showActionSheet(const std::string& title, const std::vector<std::string>& choices, Closed closed) {
+int Dialogs::showActionSheet(const std::string& title, const std::vector<std::string>& choices, Closed closed) {
   auto d = std::make_shared<Dialog>();
   d->content = {title, "", choices};
   d->closed = std::move(closed);
+  d->number = ++lastNumber_;
   show(d, true);
+  return lastNumber_;
+}
+
+void Dialogs::release(int number) {
+  for (auto& d : stack_)
+    if (d->number == number) {
+      d->closed = nullptr;
+      close(d, -1);
+      return;
+    }
 }
 
 void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
@@ -131,7 +144,10 @@ std::shared_ptr<engine::Sprite> Dialogs::layOut(const std::shared_ptr<Dialog>& d
     const bool primary = index == 0 && !sheet;
     auto face = engine::Texture::fromColor(static_cast<int>(w), static_cast<int>(buttonH),
                                            primary ? 0xFF000000u | kAccent : 0xFFE3F1F3u);
-    auto button = std::make_shared<engine::Button>(face, d->content.buttons[static_cast<std::size_t>(index)]);
+    // A character no installed font has (such as an emoji) is left out rather than drawn as a box.
+    std::string label = engine::systemfont::drawable(d->content.buttons[static_cast<std::size_t>(index)], kFont, true);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    auto button = std::make_shared<engine::Button>(face, label);
     button->setFontName(kFont);
     button->setFontSize(unit * 0.038);
     button->setFontColor(primary ? 0xFFFFFF : 0x1B4F57);

@@ -25,8 +25,10 @@ class Dialogs {
   // One or two buttons, the first given first (drawn on the right, where a Hebrew reader starts).
   void showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                  Closed closed);
-  // A titled list of choices, one under the other.
-  void showActionSheet(const std::string& title, const std::vector<std::string>& choices, Closed closed);
+  // A titled list of choices, one under the other. Returns the sheet's number, for `release`.
+  int showActionSheet(const std::string& title, const std::vector<std::string>& choices, Closed closed);
+  // Closes that dialog, if it is still open, without calling its function.
+  void release(int number);
 
   // Lays every open dialog out again for the stage's present size (after a window resize).
   void relayout();
@@ -53,4 +55,5 @@ class Dialogs {
 
   Runtime& runtime_;
   std::vector<std::shared_ptr<Dialog>> stack_;
+  int lastNumber_ = 0;
 };

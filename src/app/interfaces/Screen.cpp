@@ -18,10 +18,10 @@ void Screen::whenAdded(std::function<void()> fn) {
   }));
 }
 
-void Screen::levelBreak(std::function<void()> next, bool waitForAdvert) {
+void Screen::levelBreak(std::function<void()> next, bool waitForAdvert, const std::string& sound) {
   // changeState may run this step while the screen leaves: it may still ask for the advert, but
   // what comes next goes through later(), which a leaving screen never runs.
-  game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this, next = std::move(next), waitForAdvert] {
+  game.playSound->PlaySoundNowWithFuncBack(sound, life.bind([this, next = std::move(next), waitForAdvert] {
     const bool advert = game.interIsReady();
     if (advert) game.showTheInter();
     if (!advert || !waitForAdvert) later(next);
