@@ -4,6 +4,9 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Changer.h"
+#include "states/Classic.h"
+#include "states/ColorBlind.h"
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
@@ -23,8 +26,11 @@ std::map<int, Factory>& factories() {
       {1, make<Play>()},
       {11, make<ScreeParents>()},
       {22, make<Relax>()},
+      {23, make<ColorBlind>()},
       {25, make<Stereogram>()},
+      {32, make<Classic>()},
       {34, make<StickersBook>()},
+      {35, make<Changer>()},
   };
   return table;
 }
