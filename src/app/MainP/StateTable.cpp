@@ -7,11 +7,13 @@
 #include "states/Changer.h"
 #include "states/Classic.h"
 #include "states/ColorBlind.h"
+#include "states/FixImage.h"
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
+#include "states/findObjects.h"
 
 namespace states {
 namespace {
@@ -24,6 +26,7 @@ Factory make() {
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
+      {6, make<FixImage>()},
       {11, make<ScreeParents>()},
       {22, make<Relax>()},
       {23, make<ColorBlind>()},
@@ -31,6 +34,7 @@ std::map<int, Factory>& factories() {
       {32, make<Classic>()},
       {34, make<StickersBook>()},
       {35, make<Changer>()},
+      {44, make<findObjects>()},
   };
   return table;
 }

@@ -1,0 +1,258 @@
+// The finding and perception games played by touch through the executable at 1280x800, from
+// the menu's age tab and game button. Where to touch is read from the same layout (and, for
+// the memory cards, the same seeded deal) run in this process.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "AppHarness.h"
+#include "Objects/Dialogs.h"
+#include "cli_support.h"
+#include "engine/Bitmap.h"
+#include "engine/Button.h"
+#include "engine/Texture.h"
+#include "states/Changer.h"
+#include "states/Classic.h"
+#include "states/ColorBlind.h"
+#include "states/FixImage.h"
+#include "states/findObjects.h"
+
+namespace {
+
+struct Point {
+  double x, y;
+};
+Point middle(const engine::DisplayObject& o) {
+  auto b = o.getBounds(nullptr);
+  return {b.x + b.width / 2, b.y + b.height / 2};
+}
+
+// A run in this process set up as the executable's: the same size and seed.
+std::unique_ptr<AppHarness> sameRun() {
+  return std::make_unique<AppHarness>(1280, 800, [](RuntimeOptions& o) { o.seed = 5; });
+}
+
+// The age tab and the game's button on the menu.
+std::pair<Point, Point> menuPlaces(AppHarness& app, const std::string& age, const std::string& key) {
+  std::pair<Point, Point> p{};
+  EXPECT_TRUE(app.startToMenu());
+  Menu& menu = *app.game().Menu_state;
+  for (auto& a : menu.ages)
+    if (a->number == age) p.first = middle(*a);
+  menu.selectAge(age);
+  app.frames(2);
+  for (auto& b : menu.games)
+    if (b->visible() && b->name() == key) p.second = middle(*b);
+  return p;
+}
+
+// The button of the topmost dialog with this label.
+Point dialogButton(AppHarness& app, const std::string& label) {
+  auto& stage = *engine::Engine::current()->stage();
+  std::function<const engine::Button*(const engine::DisplayObjectContainer&)> find =
+      [&](const engine::DisplayObjectContainer& c) -> const engine::Button* {
+    for (int i = c.numChildren() - 1; i >= 0; --i) {
+      auto child = c.getChildAt(i);
+      if (auto* b = dynamic_cast<const engine::Button*>(child.get()); b && b->text() == label) return b;
+      if (auto* sub = dynamic_cast<const engine::DisplayObjectContainer*>(child.get()))
+        if (auto* b = find(*sub)) return b;
+    }
+    return nullptr;
+  };
+  const engine::Button* b = find(stage);
+  EXPECT_TRUE(b) << label;
+  return b ? middle(*b) : Point{};
+}
+
+class Script {
+ public:
+  long frame = 60;
+  void tap(Point p, long gap) {
+    out_ << frame << " tap " << static_cast<int>(p.x) << " " << static_cast<int>(p.y) << "\n";
+    frame += gap;
+  }
+  void screenshot(const std::string& file) { out_ << frame++ << " screenshot " << file << "\n"; }
+  void open(const std::pair<Point, Point>& menu) {
+    tap(menu.first, 30);
+    tap(menu.second, 120);
+  }
+  std::string text() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+};
+
+class PerceptionCli : public clisupport::RunFolderTest {
+ protected:
+  void play(const Script& script) {
+    std::ofstream(dir_ / "input.txt") << script.text();
+    const auto run = clisupport::runNitzi(common() + " --size 1280x800 --frames " + std::to_string(script.frame + 30) +
+                                          " --input " + (dir_ / "input.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    events_.clear();
+    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
+    std::string line;
+    while (std::getline(log, line)) {
+      auto e = nlohmann::json::parse(line, nullptr, false);
+      if (e.is_object()) events_.push_back(e);
+    }
+    std::filesystem::remove_all(dir_ / "storage");
+  }
+  // The texts of the events of this name, in order.
+  std::vector<std::string> texts(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const auto& e : events_) {
+      const std::string dump = e.dump();
+      if (dump.find("\"" + name + "\"") == std::string::npos) continue;
+      const auto at = dump.find("\"theEvent\":\"");
+      if (at != std::string::npos) out.push_back(dump.substr(at + 12, dump.find('"', at + 12) - at - 12));
+    }
+    return out;
+  }
+  engine::Bitmap shot(const std::string& name) const {
+    auto decoded = engine::Texture::decode([&] {
+      std::ifstream in(dir_ / name, std::ios::binary);
+      return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }());
+    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // Pixels that differ between two shots within a box.
+  static int differing(const engine::Bitmap& a, const engine::Bitmap& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; y += 3)
+      for (int x = x0; x < x1; x += 3) n += a.rgb(x, y) != b.rgb(x, y);
+    return n;
+  }
+
+  std::vector<nlohmann::json> events_;
+};
+
+}  // namespace
+
+TEST_F(PerceptionCli, MemoryCardsPairedByTouchFinishALevel) {
+  auto app = sameRun();
+  const auto menu = menuPlaces(*app, "3", "classic");
+  app->tap(menu.first.x, menu.first.y);
+  app->tap(menu.second.x, menu.second.y);
+  ASSERT_TRUE(app->until([&] {
+    auto* c = dynamic_cast<Classic*>(app->game().current_state);
+    return c && c->cards.size() == 12;
+  }));
+  auto& classic = dynamic_cast<Classic&>(*app->game().current_state);
+  std::map<std::string, std::vector<Point>> faces;
+  for (auto& card : classic.cards) faces[card->name()].push_back(middle(*card));
+  Script s;
+  s.open(menu);
+  s.frame += 120;
+  for (auto& [face, places] : faces) {
+    ASSERT_EQ(places.size(), 2u) << face;
+    s.tap(places[0], 4);
+    s.tap(places[1], 90);
+  }
+  s.frame += 60;
+  play(s);
+  EXPECT_EQ(texts("CLLASIC"), std::vector<std::string>{"FINISH"});
+}
+
+TEST_F(PerceptionCli, PlatesAnsweredByTouchReportTheirWrongAnswers) {
+  auto app = sameRun();
+  const auto menu = menuPlaces(*app, "4", "colorBlind");
+  app->tap(menu.first.x, menu.first.y);
+  app->tap(menu.second.x, menu.second.y);
+  ASSERT_TRUE(app->until([&] { return !app->game().dialogs().open().empty(); }));
+  const Point disclaimer = dialogButton(*app, "התחילו באבחון");
+  app->game().dialogs().choose(0);
+  auto& plates = dynamic_cast<ColorBlind&>(*app->game().current_state);
+  ASSERT_TRUE(app->until([&] { return plates.answersOpen; }));
+  const Point first = middle(*plates.buttons[0]);
+  app->game().showSimpleAlert("שגיאה", "אנשים בעלי ראיה תקינה רואים את המספר- 12", "Ok");
+  app->frames(1);
+  const Point ok = dialogButton(*app, "Ok");
+  // Where nothing of the screen takes a tap when no alert is open.
+  ASSERT_LT(ok.y, plates.buttons[0]->getBounds(nullptr).y);
+
+  Script s;
+  s.open(menu);
+  s.tap(disclaimer, 60);
+  for (int i = 0; i < 20; ++i) {
+    s.tap(first, 40);
+    s.tap(ok, 40);
+  }
+  play(s);
+  // The first pass's result counts the wrong answers reported before it.
+  int wrong = 0;
+  std::string result;
+  for (const auto& e : events_) {
+    const std::string dump = e.dump();
+    if (dump.find("\"ColorBlindNumberOfWongAnswers\"") != std::string::npos) {
+      result = e.dump();
+      break;
+    }
+    wrong += dump.find("\"colorBlindWrong\"") != std::string::npos;
+  }
+  ASSERT_FALSE(result.empty());
+  EXPECT_NE(result.find("\"theEvent\":\"" + std::to_string(wrong) + "\""), std::string::npos) << result;
+  EXPECT_GT(wrong, 0);
+}
+
+TEST_F(PerceptionCli, WhatIsMissingSolvedByTouchReachesTheFirstGroupEnd) {
+  const auto& rows = FixImage::sceneTable();
+  auto app = sameRun();
+  const auto menu = menuPlaces(*app, "2", "fixImage");
+  // A 4:3 scene fitted into 1280 x 720 and centred.
+  const double pw = 960, ph = 720, px = (1280 - pw) / 2;
+  Script s;
+  s.open(menu);
+  for (int n = 1; n <= 5; ++n) {
+    const auto& r = rows[static_cast<std::size_t>(n)];
+    s.tap({px + (r.Ix + std::min(r.Iwidth, 1 - r.Ix) / 2) * pw, (r.Iy + std::min(r.Iheight, 1 - r.Iy) / 2) * ph}, 200);
+  }
+  play(s);
+  EXPECT_EQ(texts("fixImage"), std::vector<std::string>{"6"});
+}
+
+TEST_F(PerceptionCli, SeekAndFindAndTheStripsChangeUnderTheChildsTaps) {
+  struct Game {
+    const char* age;
+    const char* key;
+  };
+  for (const Game g : {Game{"2", "find"}, Game{"2", "changer"}}) {
+    SCOPED_TRACE(g.key);
+    auto app = sameRun();
+    const auto menu = menuPlaces(*app, g.age, g.key);
+    std::vector<Point> taps;
+    if (std::string(g.key) == "find") {
+      // A grid over the crowd: wanted objects lie on top, so some taps find them.
+      for (double y = 60; y < 660; y += 45)
+        for (double x = 230; x < 1260; x += 50) taps.push_back({x, y});
+    } else {
+      app->tap(menu.first.x, menu.first.y);
+      app->tap(menu.second.x, menu.second.y);
+      ASSERT_TRUE(app->until([&] {
+        auto* c = dynamic_cast<Changer*>(app->game().current_state);
+        return c && c->strips[2];
+      }));
+      auto& changer = dynamic_cast<Changer&>(*app->game().current_state);
+      for (int w = 0; w < 3; ++w) taps.push_back(middle(*changer.leftArrows[static_cast<std::size_t>(w)]));
+    }
+    Script quiet, played;
+    quiet.open(menu);
+    played.open(menu);
+    quiet.frame = played.frame += 60;
+    for (const Point& p : taps) played.tap(p, 3);
+    quiet.frame = played.frame;
+    quiet.screenshot(path("quiet.png"));
+    played.screenshot(path("played.png"));
+    play(quiet);
+    play(played);
+    const auto a = shot("quiet.png"), b = shot("played.png");
+    ASSERT_EQ(a.width(), 1280);
+    ASSERT_EQ(b.width(), 1280);
+    EXPECT_GT(differing(a, b, 0, 0, 1280, 700), 50);
+  }
+}
