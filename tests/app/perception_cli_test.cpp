@@ -19,6 +19,7 @@
 #include "states/Classic.h"
 #include "states/ColorBlind.h"
 #include "states/FixImage.h"
+#include "states/Shapes.h"
 #include "states/findObjects.h"
 
 namespace {
@@ -79,6 +80,16 @@ class Script {
   void open(const std::pair<Point, Point>& menu) {
     tap(menu.first, 30);
     tap(menu.second, 120);
+  }
+  // Presses at `from`, passes through each point for a few frames and lifts at the last.
+  void drag(Point from, const std::vector<Point>& path, long gap) {
+    out_ << frame++ << " down " << static_cast<int>(from.x) << " " << static_cast<int>(from.y) << "\n";
+    for (const Point& p : path) {
+      out_ << frame << " move " << static_cast<int>(p.x) << " " << static_cast<int>(p.y) << "\n";
+      frame += 4;
+    }
+    out_ << frame << " up " << static_cast<int>(path.back().x) << " " << static_cast<int>(path.back().y) << "\n";
+    frame += gap;
   }
   std::string text() const { return out_.str(); }
 
@@ -255,4 +266,27 @@ TEST_F(PerceptionCli, SeekAndFindAndTheStripsChangeUnderTheChildsTaps) {
     ASSERT_EQ(b.width(), 1280);
     EXPECT_GT(differing(a, b, 0, 0, 1280, 700), 50);
   }
+}
+
+TEST_F(PerceptionCli, ShapesDraggedThroughTheOutlinesCompleteThreeTriosAndHomeReportsThem) {
+  auto app = sameRun();
+  const auto menu = menuPlaces(*app, "1", "shapes");
+  app->tap(menu.first.x, menu.first.y);
+  app->tap(menu.second.x, menu.second.y);
+  ASSERT_TRUE(app->until([&] {
+    auto* sh = dynamic_cast<Shapes*>(app->game().current_state);
+    return sh && sh->theOne;
+  }));
+  auto& shapes = dynamic_cast<Shapes&>(*app->game().current_state);
+  const Point loose{shapes.oneX(), shapes.oneY()}, home = middle(*app->game().home);
+  std::vector<Point> outlines;
+  for (double x : shapes.pointPlaces) outlines.push_back({x, static_cast<double>(shapes.theY)});
+  Script s;
+  s.open(menu);
+  s.frame += 60;
+  // Held, the shape snaps onto its own outline on the way past the three.
+  for (int i = 0; i < 9; ++i) s.drag(loose, outlines, 100);
+  s.tap(home, 60);
+  play(s);
+  EXPECT_EQ(texts("SHAPES"), std::vector<std::string>{"3"});
 }

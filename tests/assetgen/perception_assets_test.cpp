@@ -154,3 +154,28 @@ TEST(PerceptionAssets, EachScenePairDiffersExactlyInItsRowsDetail) {
     EXPECT_NEAR((y1 + 1) / H, std::min(1.0, top + r[3].get<double>()), 0.02);
   }
 }
+
+TEST(PerceptionAssets, AShapesThreePicturesShareSizeAndSilhouette) {
+  for (int n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    engine::DecodedImage pics[3];
+    int box[3][4];
+    const char* kinds[3] = {"-a", "-b", "-c"};
+    for (int k = 0; k < 3; ++k) {
+      pics[k] = picture("shapes/" + std::to_string(n) + kinds[k] + ".png");
+      ASSERT_GT(pics[k].width, 0);
+      ASSERT_EQ(pics[k].width, pics[k].height);
+      ASSERT_EQ(pics[k].width, pics[0].width);
+      int x0 = pics[k].width, y0 = x0, x1 = -1, y1 = -1;
+      for (int y = 0; y < pics[k].height; ++y)
+        for (int x = 0; x < pics[k].width; ++x)
+          if ((pics[k].pixels[static_cast<std::size_t>(y * pics[k].width + x)] >> 24) > 40)
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      ASSERT_GE(x1, 0);
+      box[k][0] = x0, box[k][1] = y0, box[k][2] = x1, box[k][3] = y1;
+    }
+    const int tolerance = pics[0].width / 25;
+    for (int k = 1; k < 3; ++k)
+      for (int e = 0; e < 4; ++e) EXPECT_NEAR(box[k][e], box[0][e], tolerance) << kinds[k] << " edge " << e;
+  }
+}

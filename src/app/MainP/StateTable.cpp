@@ -11,6 +11,7 @@
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/Shapes.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
 #include "states/findObjects.h"
@@ -27,6 +28,7 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {6, make<FixImage>()},
+      {8, make<Shapes>()},
       {11, make<ScreeParents>()},
       {22, make<Relax>()},
       {23, make<ColorBlind>()},
