@@ -1,4 +1,5 @@
-// Start-up to the first menu frame, and a menu frame, headless with the software renderer.
+// Start-up to the first menu frame, and fully redrawn frames of the menu and of games in play,
+// headless with the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,12 +12,7 @@
 #include "Objects/relax/RelaxPieces.h"
 #include "engine/Texture.h"
 #include "states/Menu.h"
-#include "states/Changer.h"
-#include "states/Classic.h"
-#include "states/ColorBlind.h"
-#include "states/FixImage.h"
 #include "states/Relax.h"
-#include "states/findObjects.h"
 #include "states/Stereogram.h"
 
 namespace {
@@ -122,49 +118,29 @@ static void BM_RelaxFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RelaxFrame)->Unit(benchmark::kMillisecond);
 
-namespace {
-// A frame of a screen in play, opened from the menu, once `ready` holds.
-template <class S, class Ready>
-void screenFrames(benchmark::State& state, const char* name, int id, Ready ready) {
-  const auto storage = std::filesystem::temp_directory_path() / (std::string("nitzi-bench-") + name);
+// A fully redrawn frame of a game screen in play, entered from the menu and given time to lay
+// itself out and start (the train in motion, the monsters jumping, the cards dealt).
+static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) {
+  const auto storage = std::filesystem::temp_directory_path() / ("nitzi-bench-screen-" + std::to_string(screen));
   Runtime rt(benchOptions(storage));
-  if (!openScreen<S>(rt, id, ready)) {
-    state.SkipWithError("the screen did not open");
-    return;
-  }
-  for (int i = 0; i < 30; ++i) rt.frame();
+  while (!menuReady(rt)) rt.frame();
+  rt.game()->changeState(screen);
+  for (int i = 0; i < warmFrames; ++i) rt.frame();
   fullFrames(state, rt);
   std::filesystem::remove_all(storage);
 }
-}  // namespace
-
-// The crowd of a whole board, its shadow, the strip and the bobbing hand.
-static void BM_FindObjectsFrame(benchmark::State& state) {
-  screenFrames<findObjects>(state, "find", Game::FINDOBJECTS,
-                            [](findObjects& f) { return f.objectsToFindButtons.size() == 6; });
-}
-BENCHMARK(BM_FindObjectsFrame)->Unit(benchmark::kMillisecond);
-
-// Twelve cards on the background.
-static void BM_ClassicFrame(benchmark::State& state) {
-  screenFrames<Classic>(state, "classic", Game::CLASSIC, [](Classic& c) { return c.cards.size() == 12; });
-}
-BENCHMARK(BM_ClassicFrame)->Unit(benchmark::kMillisecond);
-
-// A scene of what is missing.
-static void BM_FixImageFrame(benchmark::State& state) {
-  screenFrames<FixImage>(state, "fix", Game::FixImages, [](FixImage& f) { return f.back != nullptr; });
-}
-BENCHMARK(BM_FixImageFrame)->Unit(benchmark::kMillisecond);
-
-// A plate with its five answers (the disclaimer still open over it).
-static void BM_ColorBlindFrame(benchmark::State& state) {
-  screenFrames<ColorBlind>(state, "plates", Game::COLORBLIND, [](ColorBlind& c) { return c.answersOpen; });
-}
-BENCHMARK(BM_ColorBlindFrame)->Unit(benchmark::kMillisecond);
-
-// The frame, its three strips, six arrows and the lion.
-static void BM_ChangerFrame(benchmark::State& state) {
-  screenFrames<Changer>(state, "changer", Game::CHANGER, [](Changer& c) { return c.allowTouch; });
-}
-BENCHMARK(BM_ChangerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SeriesTrain, Game::SERIES, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SortCandies, Game::SORT, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, MatrixPuzzle, Game::MATRIX, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Counting, Game::COUNTING, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Words, Game::WORDS, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindObjects, Game::FINDOBJECTS, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, ClassicCards, Game::CLASSIC, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FixImage, Game::FixImages, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, ColorBlind, Game::COLORBLIND, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Changer, Game::CHANGER, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Shapes, Game::SHAPES, 90)->Unit(benchmark::kMillisecond);

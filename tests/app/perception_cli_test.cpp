@@ -38,17 +38,23 @@ std::unique_ptr<AppHarness> sameRun() {
 }
 
 // The age tab and the game's button on the menu.
-std::pair<Point, Point> menuPlaces(AppHarness& app, const std::string& age, const std::string& key) {
-  std::pair<Point, Point> p{};
-  EXPECT_TRUE(app.startToMenu());
-  Menu& menu = *app.game().Menu_state;
-  for (auto& a : menu.ages)
-    if (a->number == age) p.first = middle(*a);
-  menu.selectAge(age);
-  app.frames(2);
-  for (auto& b : menu.games)
-    if (b->visible() && b->name() == key) p.second = middle(*b);
-  return p;
+std::pair<Point, Point> menuPlaces(const std::string& age, const std::string& key) {
+  const auto route = clisupport::menuRoute(1280, 800, age, key);
+  return {{route.ageX, route.ageY}, {route.gameX, route.gameY}};
+}
+
+// Opens the game in the in-process run by touch, as the script will, and waits until `ready`.
+template <class S, class Ready>
+S* openInProcess(AppHarness& app, const std::pair<Point, Point>& menu, Ready ready) {
+  if (!app.startToMenu()) return nullptr;
+  app.tap(menu.first.x, menu.first.y);
+  app.tap(menu.second.x, menu.second.y);
+  S* screen = nullptr;
+  app.until([&] {
+    screen = dynamic_cast<S*>(app.game().current_state);
+    return screen && ready(*screen);
+  });
+  return screen && ready(*screen) ? screen : nullptr;
 }
 
 // The button of the topmost dialog with this label.
@@ -146,15 +152,11 @@ class PerceptionCli : public clisupport::RunFolderTest {
 }  // namespace
 
 TEST_F(PerceptionCli, MemoryCardsPairedByTouchFinishALevel) {
+  const auto menu = menuPlaces("3", "classic");
   auto app = sameRun();
-  const auto menu = menuPlaces(*app, "3", "classic");
-  app->tap(menu.first.x, menu.first.y);
-  app->tap(menu.second.x, menu.second.y);
-  ASSERT_TRUE(app->until([&] {
-    auto* c = dynamic_cast<Classic*>(app->game().current_state);
-    return c && c->cards.size() == 12;
-  }));
-  auto& classic = dynamic_cast<Classic&>(*app->game().current_state);
+  auto* classicScreen = openInProcess<Classic>(*app, menu, [](const Classic& v) { return v.cards.size() == 12; });
+  ASSERT_TRUE(classicScreen);
+  auto& classic = *classicScreen;
   std::map<std::string, std::vector<Point>> faces;
   for (auto& card : classic.cards) faces[card->name()].push_back(middle(*card));
   Script s;
@@ -171,14 +173,15 @@ TEST_F(PerceptionCli, MemoryCardsPairedByTouchFinishALevel) {
 }
 
 TEST_F(PerceptionCli, PlatesAnsweredByTouchReportTheirWrongAnswers) {
+  const auto menu = menuPlaces("4", "colorBlind");
   auto app = sameRun();
-  const auto menu = menuPlaces(*app, "4", "colorBlind");
-  app->tap(menu.first.x, menu.first.y);
-  app->tap(menu.second.x, menu.second.y);
-  ASSERT_TRUE(app->until([&] { return !app->game().dialogs().open().empty(); }));
+  auto* platesScreen = openInProcess<ColorBlind>(*app, menu, [&](const ColorBlind&) {
+    return !app->game().dialogs().open().empty();
+  });
+  ASSERT_TRUE(platesScreen);
+  auto& plates = *platesScreen;
   const Point disclaimer = dialogButton(*app, "התחילו באבחון");
   app->game().dialogs().choose(0);
-  auto& plates = dynamic_cast<ColorBlind&>(*app->game().current_state);
   ASSERT_TRUE(app->until([&] { return plates.answersOpen; }));
   const Point first = middle(*plates.buttons[0]);
   app->game().showSimpleAlert("שגיאה", "אנשים בעלי ראיה תקינה רואים את המספר- 12", "Ok");
@@ -213,8 +216,7 @@ TEST_F(PerceptionCli, PlatesAnsweredByTouchReportTheirWrongAnswers) {
 
 TEST_F(PerceptionCli, WhatIsMissingSolvedByTouchReachesTheFirstGroupEnd) {
   const auto& rows = FixImage::sceneTable();
-  auto app = sameRun();
-  const auto menu = menuPlaces(*app, "2", "fixImage");
+  const auto menu = menuPlaces("2", "fixImage");
   // A 4:3 scene fitted into 1280 x 720 and centred.
   const double pw = 960, ph = 720, px = (1280 - pw) / 2;
   Script s;
@@ -234,22 +236,17 @@ TEST_F(PerceptionCli, SeekAndFindAndTheStripsChangeUnderTheChildsTaps) {
   };
   for (const Game g : {Game{"2", "find"}, Game{"2", "changer"}}) {
     SCOPED_TRACE(g.key);
+    const auto menu = menuPlaces(g.age, g.key);
     auto app = sameRun();
-    const auto menu = menuPlaces(*app, g.age, g.key);
     std::vector<Point> taps;
     if (std::string(g.key) == "find") {
       // A grid over the crowd: wanted objects lie on top, so some taps find them.
       for (double y = 60; y < 660; y += 45)
         for (double x = 230; x < 1260; x += 50) taps.push_back({x, y});
     } else {
-      app->tap(menu.first.x, menu.first.y);
-      app->tap(menu.second.x, menu.second.y);
-      ASSERT_TRUE(app->until([&] {
-        auto* c = dynamic_cast<Changer*>(app->game().current_state);
-        return c && c->strips[2];
-      }));
-      auto& changer = dynamic_cast<Changer&>(*app->game().current_state);
-      for (int w = 0; w < 3; ++w) taps.push_back(middle(*changer.leftArrows[static_cast<std::size_t>(w)]));
+      auto* changer = openInProcess<Changer>(*app, menu, [](const Changer& c) { return c.strips[2] != nullptr; });
+      ASSERT_TRUE(changer);
+      for (int w = 0; w < 3; ++w) taps.push_back(middle(*changer->leftArrows[static_cast<std::size_t>(w)]));
     }
     Script quiet, played;
     quiet.open(menu);
@@ -269,15 +266,11 @@ TEST_F(PerceptionCli, SeekAndFindAndTheStripsChangeUnderTheChildsTaps) {
 }
 
 TEST_F(PerceptionCli, ShapesDraggedThroughTheOutlinesCompleteThreeTriosAndHomeReportsThem) {
+  const auto menu = menuPlaces("1", "shapes");
   auto app = sameRun();
-  const auto menu = menuPlaces(*app, "1", "shapes");
-  app->tap(menu.first.x, menu.first.y);
-  app->tap(menu.second.x, menu.second.y);
-  ASSERT_TRUE(app->until([&] {
-    auto* sh = dynamic_cast<Shapes*>(app->game().current_state);
-    return sh && sh->theOne;
-  }));
-  auto& shapes = dynamic_cast<Shapes&>(*app->game().current_state);
+  auto* shapesScreen = openInProcess<Shapes>(*app, menu, [](const Shapes& v) { return v.theOne != nullptr; });
+  ASSERT_TRUE(shapesScreen);
+  auto& shapes = *shapesScreen;
   const Point loose{shapes.oneX(), shapes.oneY()}, home = middle(*app->game().home);
   std::vector<Point> outlines;
   for (double x : shapes.pointPlaces) outlines.push_back({x, static_cast<double>(shapes.theY)});

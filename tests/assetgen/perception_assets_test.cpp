@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "asset_files.h"
 #include "assetgen/BitmapFont.h"
 #include "engine/BitmapFont.h"
 #include "engine/Texture.h"
@@ -20,19 +21,10 @@ using nlohmann::json;
 
 namespace {
 
-const fs::path kAssets = NITZI_ASSETS_DIR;
-const fs::path kManifests = fs::path(NITZI_SOURCE_DIR) / "assets";
-
-std::vector<std::uint8_t> bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-std::string textOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using assetfiles::bytesOf;
+using assetfiles::kAssets;
+using assetfiles::kManifests;
+using assetfiles::textOf;
 json manifest(const std::string& path) { return json::parse(textOf(kManifests / path)); }
 engine::DecodedImage picture(const std::string& path) {
   auto decoded = engine::Texture::decode(bytesOf(kAssets / path));

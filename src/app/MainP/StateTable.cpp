@@ -7,14 +7,23 @@
 #include "states/Changer.h"
 #include "states/Classic.h"
 #include "states/ColorBlind.h"
+#include "states/Count.h"
 #include "states/FixImage.h"
+#include "states/FlyingLetters.h"
+#include "states/LogicStory.h"
+#include "states/Matrix.h"
+#include "states/Monsters.h"
 #include "states/Play.h"
+#include "states/PlayLetters.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/findObjects.h"
+#include "states/Seires.h"
 #include "states/Shapes.h"
+#include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
-#include "states/findObjects.h"
+#include "states/Words.h"
 
 namespace states {
 namespace {
@@ -27,12 +36,21 @@ Factory make() {
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
+      {2, make<PlayLetters>()},
+      {3, make<Count>()},
+      {4, make<Words>()},
+      {5, make<FlyingLetters>()},
       {6, make<FixImage>()},
+      {7, make<LogicStory>()},
       {8, make<Shapes>()},
+      {10, make<Matrix>()},
       {11, make<ScreeParents>()},
+      {14, make<Seires>()},
+      {16, make<Sort>()},
       {22, make<Relax>()},
       {23, make<ColorBlind>()},
       {25, make<Stereogram>()},
+      {31, make<Monsters>()},
       {32, make<Classic>()},
       {34, make<StickersBook>()},
       {35, make<Changer>()},
