@@ -138,9 +138,13 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(be
 BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Counting, Game::COUNTING, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Words, Game::WORDS, 200)->Unit(benchmark::kMillisecond);
+// Dearer than the menu: the whole crowd sits under one drop shadow, and on a visit's first board
+// the bobbing hand inside it changes that layer every frame, so the shadow is drawn afresh.
 BENCHMARK_CAPTURE(BM_ScreenFrame, FindObjects, Game::FINDOBJECTS, 90)->Unit(benchmark::kMillisecond);
+// About the menu's cost: a white layer and the background both cover the stage under the cards.
 BENCHMARK_CAPTURE(BM_ScreenFrame, ClassicCards, Game::CLASSIC, 90)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FixImage, Game::FixImages, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, ColorBlind, Game::COLORBLIND, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Changer, Game::CHANGER, 90)->Unit(benchmark::kMillisecond);
+// A little dearer than the menu: the stage-sized background and four pictures of 0.28 of its width.
 BENCHMARK_CAPTURE(BM_ScreenFrame, Shapes, Game::SHAPES, 90)->Unit(benchmark::kMillisecond);
