@@ -7,19 +7,13 @@
 #include "engine/Button.h"
 #include "engine/TextureAtlas.h"
 #include "platform/Random.h"
-#include "screen_support.h"
+#include "open_game.h"
 #include "states/Changer.h"
 
 namespace {
 
 Changer& openChanger(AppHarness& app) {
-  EXPECT_TRUE(app.startToMenu());
-  tapMenuGame(app, "2", "changer");
-  EXPECT_TRUE(app.until([&] {
-    auto* c = currentScreen<Changer>(app);
-    return c && c->strips[2] && c->allowTouch;
-  }));
-  return *currentScreen<Changer>(app);
+  return openGame<Changer>(app, "2", "changer", [](const Changer& c) { return c.strips[2] && c.allowTouch; });
 }
 
 bool solved(const Changer& c) { return c.showing(0) == c.showing(1) && c.showing(1) == c.showing(2); }

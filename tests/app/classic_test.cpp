@@ -7,19 +7,13 @@
 
 #include "engine/Button.h"
 #include "engine/TextureAtlas.h"
-#include "screen_support.h"
+#include "open_game.h"
 #include "states/Classic.h"
 
 namespace {
 
 Classic& openClassic(AppHarness& app) {
-  EXPECT_TRUE(app.startToMenu());
-  tapMenuGame(app, "3", "classic");
-  EXPECT_TRUE(app.until([&] {
-    auto* c = currentScreen<Classic>(app);
-    return c && !c->cards.empty();
-  }));
-  return *currentScreen<Classic>(app);
+  return openGame<Classic>(app, "3", "classic", [](const Classic& c) { return !c.cards.empty(); });
 }
 
 // The cards in play: shown and not on the shelf.

@@ -7,19 +7,14 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "Objects/AdView.h"
-#include "screen_support.h"
+#include "open_game.h"
 #include "states/findObjects.h"
 
 namespace {
 
 findObjects& openFind(AppHarness& app) {
-  EXPECT_TRUE(app.startToMenu());
-  tapMenuGame(app, "2", "find");
-  EXPECT_TRUE(app.until([&] {
-    auto* f = currentScreen<findObjects>(app);
-    return f && f->objectsToFindButtons.size() == 6;
-  }));
-  return *currentScreen<findObjects>(app);
+  return openGame<findObjects>(app, "2", "find",
+                               [](const findObjects& f) { return f.objectsToFindButtons.size() == 6; });
 }
 
 void expectBoardLaidRight(AppHarness& app, findObjects& f) {

@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Image.h"
-#include "screen_support.h"
+#include "open_game.h"
 #include "states/FixImage.h"
 
 namespace {
 
 FixImage& openFix(AppHarness& app) {
-  EXPECT_TRUE(app.startToMenu());
-  tapMenuGame(app, "2", "fixImage");
-  EXPECT_TRUE(app.until([&] {
-    auto* f = currentScreen<FixImage>(app);
-    return f && f->back;
-  }));
-  return *currentScreen<FixImage>(app);
+  return openGame<FixImage>(app, "2", "fixImage", [](const FixImage& f) { return f.back != nullptr; });
 }
 
 // Until the scene in play stands centred and takes taps.

@@ -5,19 +5,15 @@
 #include <set>
 
 #include "engine/Image.h"
-#include "screen_support.h"
+#include "open_game.h"
 #include "states/Shapes.h"
 
 namespace {
 
 Shapes& openShapes(AppHarness& app) {
-  EXPECT_TRUE(app.startToMenu());
-  tapMenuGame(app, "1", "shapes");
-  EXPECT_TRUE(app.until([&] {
-    auto* s = currentScreen<Shapes>(app);
-    return s && s->theOne && s->theOne->visible() && s->placements[2] && s->placements[2]->visible();
-  }));
-  return *currentScreen<Shapes>(app);
+  return openGame<Shapes>(app, "1", "shapes", [](const Shapes& s) {
+    return s.theOne && s.theOne->visible() && s.placements[2] && s.placements[2]->visible();
+  });
 }
 
 int outlineOf(const Shapes& s) {
