@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_files.h"
 #include "assetgen/BitmapFont.h"
 #include "assetgen/Generator.h"
 #include "engine/BitmapFont.h"
@@ -22,19 +23,10 @@ using nlohmann::json;
 
 namespace {
 
-const fs::path kAssets = NITZI_ASSETS_DIR;
-const fs::path kManifests = fs::path(NITZI_SOURCE_DIR) / "assets";
-
-std::vector<std::uint8_t> bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-std::string textOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using assetfiles::bytesOf;
+using assetfiles::kAssets;
+using assetfiles::kManifests;
+using assetfiles::textOf;
 
 std::vector<json> manifestsOfKind(const std::string& kind) {
   std::vector<json> out;

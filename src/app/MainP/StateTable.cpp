@@ -8,11 +8,15 @@
 #include "states/AirHocky.h"
 #include "states/Animals.h"
 #include "states/AnimalsSlide.h"
+#include "states/Changer.h"
+#include "states/Classic.h"
+#include "states/ColorBlind.h"
 #include "states/Count.h"
 #include "states/Emotions.h"
 #include "states/FindImageNoCopy.h"
 #include "states/FindMe.h"
 #include "states/FindTheSame.h"
+#include "states/FixImage.h"
 #include "states/FlyingLetters.h"
 #include "states/GettingReadyInMorning.h"
 #include "states/Hanoi.h"
@@ -29,11 +33,13 @@
 #include "states/ScreeParents.h"
 #include "states/Seires.h"
 #include "states/Shadow.h"
+#include "states/Shapes.h"
 #include "states/SlidePuzzle.h"
 #include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
 #include "states/Words.h"
+#include "states/findObjects.h"
 
 namespace states {
 namespace {
@@ -50,7 +56,9 @@ std::map<int, Factory>& factories() {
       {3, make<Count>()},
       {4, make<Words>()},
       {5, make<FlyingLetters>()},
+      {6, make<FixImage>()},
       {7, make<LogicStory>()},
+      {8, make<Shapes>()},
       {10, make<Matrix>()},
       {11, make<ScreeParents>()},
       {14, make<Seires>()},
@@ -61,19 +69,23 @@ std::map<int, Factory>& factories() {
       {20, make<PegSolitare>()},
       {21, make<Hanoi>()},
       {22, make<Relax>()},
+      {23, make<ColorBlind>()},
       {24, make<FindImageNoCopy>()},
       {25, make<Stereogram>()},
       {26, make<FindTheSame>()},
       {27, make<Emotions>()},
       {29, make<GettingReadyInMorning>()},
       {31, make<Monsters>()},
+      {32, make<Classic>()},
       {34, make<StickersBook>()},
+      {35, make<Changer>()},
       {36, make<AirHocky>()},
       {37, make<Animals>()},
       {39, make<AnimalsSlide>()},
       {40, make<Lotto>()},
       {41, make<Matching>()},
       {42, make<Shadow>()},
+      {44, make<findObjects>()},
       {45, make<Ludo>()},
   };
   return table;
