@@ -135,3 +135,5 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchm
 BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, ComplicatedPuzzle, Game::PUZZLEGAME, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Shapes, Game::SHAPES, 90)->Unit(benchmark::kMillisecond);

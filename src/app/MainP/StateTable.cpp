@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/ComplicatedPuzzle.h"
 #include "states/FlyingLetters.h"
 #include "states/LogicStory.h"
 #include "states/Matrix.h"
@@ -12,6 +13,7 @@
 #include "states/PlayLetters.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/Shapes.h"
 #include "states/Seires.h"
 #include "states/Sort.h"
 #include "states/Stereogram.h"
@@ -31,9 +33,11 @@ std::map<int, Factory>& factories() {
       {2, make<PlayLetters>()},
       {5, make<FlyingLetters>()},
       {7, make<LogicStory>()},
+      {8, make<Shapes>()},
       {10, make<Matrix>()},
       {11, make<ScreeParents>()},
       {14, make<Seires>()},
+      {15, make<ComplicatedPuzzle>()},
       {16, make<Sort>()},
       {22, make<Relax>()},
       {25, make<Stereogram>()},
