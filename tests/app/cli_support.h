@@ -2,6 +2,7 @@
 // Running the built executable from a test: its output and exit status, and a fresh folder per
 // test for its storage, scripts and screenshots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -36,9 +37,11 @@ inline Outcome runNitzi(const std::string& args) {
 class RunFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test on one machine apart.
     dir_ = std::filesystem::temp_directory_path() /
-           ("nitzi-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("nitzi-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -130,14 +133,25 @@ class Recorder {
 };
 
 
-// A run of the executable at 1280x800 on a recorded script, with its analytics.
-class RecordedRunTest : public RunFolderTest {
- protected:
-  // The in-process run that records: the executable's own options (seed 5).
+// The in-process run at 1280x800 with the executable's options (seed 5), recording from the
+// menu into the game that the age group and key name.
+struct Recording {
   static void sameOptions(RuntimeOptions& o) {
     o.seed = 5;
     o.settings.set("urlOpener", "record");
   }
+  Recording(const std::string& age, const std::string& key)
+      : route(menuRoute(1280, 800, age, key)), app(1280, 800, sameOptions), script(app) {
+    script.openGame(route);
+  }
+  MenuRoute route;  // found first: one engine at a time
+  AppHarness app;
+  Recorder script;
+};
+
+// A run of the executable at 1280x800 on a recorded script, with its analytics.
+class RecordedRunTest : public RunFolderTest {
+ protected:
   // Runs build/nitzi on the script and reads its analytics.
   void play(const Recorder& script, long extraFrames) {
     std::ofstream(dir_ / "input.txt") << script.text();

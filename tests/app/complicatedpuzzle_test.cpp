@@ -266,10 +266,9 @@ TEST(ComplicatedPuzzle, LeavingAtAnyMomentLeavesNothingBehind) {
 class ComplicatedPuzzleCli : public clisupport::RecordedRunTest {};
 
 TEST_F(ComplicatedPuzzleCli, AWholePuzzlePlacedByDraggingReportsItsNumber) {
-  const auto route = clisupport::menuRoute(1280, 800, "3", "puzzle");
-  AppHarness app(1280, 800, sameOptions);
-  clisupport::Recorder r(app);
-  r.openGame(route);
+  clisupport::Recording rec("3", "puzzle");
+  AppHarness& app = rec.app;
+  clisupport::Recorder& r = rec.script;
   // Loads complete by the wall clock: leave the executable a good while for the atlas.
   r.step(1500);
   auto* p = currentScreen<ComplicatedPuzzle>(app);

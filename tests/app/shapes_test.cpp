@@ -218,10 +218,9 @@ TEST(Shapes, BackSendsNoCountAndLeavingAtAnyMomentLeavesNothingBehind) {
 class ShapesCli : public clisupport::RecordedRunTest {};
 
 TEST_F(ShapesCli, ThreeTriosOfShapesDraggedHomeLeaveWithTheirCount) {
-  const auto route = clisupport::menuRoute(1280, 800, "1", "shapes");
-  AppHarness app(1280, 800, sameOptions);
-  clisupport::Recorder r(app);
-  r.openGame(route);
+  clisupport::Recording rec("1", "shapes");
+  AppHarness& app = rec.app;
+  clisupport::Recorder& r = rec.script;
   r.step(600);
   const auto layout = ShapesLayout::forStage(1280, 800);
   for (int shape = 0; shape < 9; ++shape) {

@@ -5,6 +5,7 @@
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
 #include "states/ComplicatedPuzzle.h"
+#include "states/Count.h"
 #include "states/FlyingLetters.h"
 #include "states/LogicStory.h"
 #include "states/Matrix.h"
@@ -18,6 +19,7 @@
 #include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
+#include "states/Words.h"
 
 namespace states {
 namespace {
@@ -31,6 +33,8 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {2, make<PlayLetters>()},
+      {3, make<Count>()},
+      {4, make<Words>()},
       {5, make<FlyingLetters>()},
       {7, make<LogicStory>()},
       {8, make<Shapes>()},
