@@ -256,8 +256,7 @@ TEST(ComplicatedPuzzle, LeavingAtAnyMomentLeavesNothingBehind) {
     // Later on, just as a finished puzzle asks for the next one.
     if (auto* p = currentScreen<ComplicatedPuzzle>(app); p && wait > 10 && !p->parts.empty()) placeAll(app, *p);
     app.tap(*app.game().home);
-    EXPECT_TRUE(app.until([&] { return app.game().current_state == nullptr; }));
-    app.frames(60);
+    EXPECT_TRUE(backOnMenuAndSettled(app));
     EXPECT_FALSE(app.game().playSound->callbackBusy());
   }
 }

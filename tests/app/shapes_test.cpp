@@ -207,8 +207,7 @@ TEST(Shapes, BackSendsNoCountAndLeavingAtAnyMomentLeavesNothingBehind) {
       holdAt(app, *s, c[0], c[1]);
     }
     app.back();
-    EXPECT_TRUE(app.until([&] { return app.game().current_state == nullptr; }));
-    app.frames(60);
+    EXPECT_TRUE(backOnMenuAndSettled(app));
     EXPECT_EQ(app.count("SHAPES"), 0);
     EXPECT_FALSE(app.game().playSound->mainBusy());
   }
