@@ -287,7 +287,6 @@ class Loader {
         else if (kind == "stickerAlbum") stickerAlbum(doc);
         else if (kind != "templates" && kind != "voice" && kind != "texts")
           throw Error("unknown kind \"" + kind + "\"");
-        if (doc.contains("tables")) addTables(doc["tables"]);
       });
     }
     checkUniqueOutputs();
@@ -491,11 +490,6 @@ class Loader {
     addTable(output + "/" + board.name, std::move(rows));
     out.push_back(std::move(board));
     return out;
-  }
-
-  void addTables(const json& tables) {
-    if (!tables.is_object()) throw Error("\"tables\" is {name: value}");
-    for (auto it = tables.begin(); it != tables.end(); ++it) addTable(it.key(), it.value());
   }
 
   void addTable(const std::string& name, json value) {
