@@ -236,3 +236,4 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, FixImage, Game::FixImages, 200)->Unit(benchmar
 BENCHMARK_CAPTURE(BM_ScreenFrame, ColorBlind, Game::COLORBLIND, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Changer, Game::CHANGER, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Shapes, Game::SHAPES, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, ComplicatedPuzzle, Game::PUZZLEGAME, 300)->Unit(benchmark::kMillisecond);

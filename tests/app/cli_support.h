@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "AppHarness.h"
@@ -93,5 +94,89 @@ inline MenuRoute menuRoute(int width, int height, const std::string& age, const 
   });
   return route;
 }
+
+// Plays touches on an in-process run and writes the same touches, frame by frame, into an input
+// script, so that the executable started with the same seed replays the same game. Where a
+// picture loads, leave ample frames: loads complete by the wall clock.
+class Recorder {
+ public:
+  explicit Recorder(AppHarness& app) : app_(app) {}
+  void step(long n) {
+    for (long i = 0; i < n; ++i) advance();
+  }
+  void down(double x, double y) { event("down", x, y, &Runtime::onPointerDown); }
+  void move(double x, double y) { event("move", x, y, &Runtime::onPointerMove); }
+  void up(double x, double y) { event("up", x, y, &Runtime::onPointerUp); }
+  void tap(double x, double y) {
+    down(x, y);
+    up(x, y);
+  }
+  // The age group, then the game's button, as a child opens a game. The route comes from
+  // menuRoute, found before the recording run starts (one engine at a time).
+  void openGame(const MenuRoute& route) {
+    while (!app_.runtime->game() || !app_.game().Menu_state || !app_.game().Menu_state->atlas) advance();
+    step(240);
+    tap(route.ageX, route.ageY);
+    step(30);
+    tap(route.gameX, route.gameY);
+  }
+  long frame() const { return frame_; }
+  std::string text() const { return out_.str(); }
+
+ private:
+  void advance() {
+    app_.runtime->frame();
+    ++frame_;
+  }
+  void event(const char* kind, double x, double y, void (Runtime::*apply)(int, float, float)) {
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    out_ << frame_ << " " << kind << " " << ix << " " << iy << "\n";
+    ((*app_.runtime).*apply)(0, static_cast<float>(ix), static_cast<float>(iy));
+    advance();
+  }
+  AppHarness& app_;
+  long frame_ = 0;
+  std::ostringstream out_;
+};
+
+
+// The in-process run at 1280x800 with the executable's options (seed 5), recording from the
+// menu into the game that the age group and key name.
+struct Recording {
+  static void sameOptions(RuntimeOptions& o) {
+    o.seed = 5;
+    o.settings.set("urlOpener", "record");
+  }
+  Recording(const std::string& age, const std::string& key)
+      : route(menuRoute(1280, 800, age, key)), app(1280, 800, sameOptions), script(app) {
+    script.openGame(route);
+  }
+  MenuRoute route;  // found first: one engine at a time
+  AppHarness app;
+  Recorder script;
+};
+
+// A run of the executable at 1280x800 on a recorded script, with its analytics.
+class RecordedRunTest : public RunFolderTest {
+ protected:
+  // Runs build/nitzi on the script and reads its analytics.
+  void play(const Recorder& script, long extraFrames) {
+    std::ofstream(dir_ / "input.txt") << script.text();
+    const auto run = runNitzi(common() + " --set urlOpener=record --size 1280x800 --frames " +
+                                          std::to_string(script.frame() + extraFrames) + " --input " +
+                                          (dir_ / "input.txt").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    analytics_ = fileText(dir_ / "storage" / "analytics.jsonl");
+  }
+  // Analytics lines that carry both texts.
+  int lines(const std::string& a, const std::string& b) const {
+    int n = 0;
+    std::istringstream in(analytics_);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"" + a + "\"") != std::string::npos && line.find("\"" + b + "\"") != std::string::npos) ++n;
+    return n;
+  }
+  std::string analytics_;
+};
 
 }  // namespace clisupport

@@ -38,3 +38,11 @@ void drag(AppHarness& app, double x, double y, const Points& path) {
   app.runtime->onPointerUp(0, static_cast<float>(last[0]), static_cast<float>(last[1]));
   app.frames(1);
 }
+
+// After the home button or the back key: true once the menu is back, with a second more run so
+// that anything the left screen had pending would have come due.
+inline bool backOnMenuAndSettled(AppHarness& app) {
+  const bool back = app.until([&] { return app.game().current_state == nullptr; });
+  app.frames(60);
+  return back;
+}

@@ -98,6 +98,14 @@ TEST(GeneratedAssets, EveryAtlasLoadsAndHoldsExactlyItsManifestsPictures) {
     for (const json& e : m["entries"]) {
       expected.push_back(e["name"]);
       sizes[e["name"]] = {e["size"][0], e["size"][1]};
+      // A scene cut into pieces adds one picture per piece.
+      if (!e.contains("cut")) continue;
+      int k = 0;
+      for (const json& piece : e["cut"]["pieces"]) {
+        const std::string name = e["cut"].value("prefix", std::string("part")) + std::to_string(++k);
+        expected.push_back(name);
+        sizes[name] = {piece["size"][0], piece["size"][1]};
+      }
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(atlas->getNames(), expected);

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "assetgen/Generator.h"
+#include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
 
 namespace fs = std::filesystem;
 
@@ -202,4 +204,43 @@ TEST_F(GeneratorRun, BadManifestsStopWithTheManifestAndEntryNamed) {
       << log_.str();
   EXPECT_NE(log_.str().find("assets/s.json: entry \"odd\": bad tone \"H9\""), std::string::npos) << log_.str();
   EXPECT_NE(log_.str().find("assets/broken.json: "), std::string::npos) << log_.str();
+}
+
+// A scene cut into pieces: each piece is its own picture, the board shows each place in the
+// place colour at the piece's top-left, and the source carries the table of those top-lefts.
+TEST_F(GeneratorRun, ACutSceneGivesEachPieceItsPlaceOnTheBoardAndInTheTable) {
+  options_.builtinSource = root_ / "gen/Builtin.cpp";
+  write(options_.manifests / "cut.json", R"({"kind": "atlas", "output": "cut", "padding": 0, "entries": [
+    {"name": "board", "about": "a white board", "size": [100, 50], "draw": [{"op": "fill", "paint": "#FFFFFF"}],
+     "cut": {"prefix": "part", "place": "#000000", "pieces": [
+       {"at": [0.1, 0.2], "size": [20, 20], "about": "a red square", "draw": [{"op": "rect", "x": 0, "y": 0, "w": 20, "h": 20, "fill": "#FF0000"}]},
+       {"at": [0.65, 0.5], "size": [10, 10], "about": "a blue dot", "draw": [{"op": "circle", "cx": 5, "cy": 5, "r": 5, "fill": "#0000FF"}]}]}}]})");
+  ASSERT_EQ(run(), 0) << log_.str();
+  const std::string xml = textOf(options_.out / "cut.xml");
+  for (const char* n : {"\"board\"", "\"part1\"", "\"part2\""}) EXPECT_NE(xml.find(n), std::string::npos) << n;
+  const std::string png = textOf(options_.out / "cut.png");
+  auto sheet = engine::Texture::decode(std::vector<std::uint8_t>(png.begin(), png.end()));
+  ASSERT_TRUE(sheet);
+  auto board = engine::TextureAtlas::fromXml(engine::Texture::fromBytes(std::vector<std::uint8_t>(png.begin(), png.end())),
+                                             xml);
+  ASSERT_TRUE(board);
+  const auto region = board->getTexture("board")->region();
+  auto at = [&](int x, int y) {
+    return sheet->pixels[static_cast<std::size_t>((region.y + y) * sheet->width + region.x + x)] & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(11, 11), 0x000000u) << "inside part1's place";
+  EXPECT_EQ(at(9, 9), 0xFFFFFFu) << "just outside it";
+  EXPECT_EQ(at(70, 30), 0x000000u) << "the middle of part2's place";
+  const std::string source = textOf(options_.builtinSource);
+  EXPECT_NE(source.find(R"({"cut/board",)"), std::string::npos) << source.substr(source.find("kTables"));
+  EXPECT_NE(source.find(R"([[\"part1\",0.1,0.2],[\"part2\",0.65,0.5]])"), std::string::npos)
+      << source.substr(source.find("kTables"));
+
+  // A piece that leaves its board is refused, by name.
+  std::string cut = textOf(options_.manifests / "cut.json");
+  cut.replace(cut.find("[0.65, 0.5]"), 11, "[0.95, 0.5]");
+  write(options_.manifests / "cut.json", cut);
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(log_.str().find("entry \"part2\": impossible place: the piece leaves its board"), std::string::npos)
+      << log_.str();
 }

@@ -31,8 +31,10 @@ int run(const Options& options, std::ostream& log, RunSummary* summary = nullptr
 
 int runCli(int argc, char** argv);
 
-// The C++ source that holds the built-in clips as byte arrays (name, bytes; sorted by name).
-std::string builtinSource(const std::vector<std::pair<std::string, std::string>>& clips);
+// The C++ source that holds the built-in clips as byte arrays (name, bytes; sorted by name) and
+// the manifests' data tables as JSON texts (name, JSON; sorted by name).
+std::string builtinSource(const std::vector<std::pair<std::string, std::string>>& clips,
+                          const std::vector<std::pair<std::string, std::string>>& tables = {});
 
 // Writes only when the content differs, so a build does not recompile an unchanged source.
 bool writeIfChanged(const fs::path& path, const std::string& content);

@@ -634,15 +634,24 @@ class Painter {
       if (blur < 0 || blur > 200) fail(here, "\"blur\" must be 0 to 200");
       if (s.contains("color")) shade = color(s["color"], here + ".shadow");
     }
+    // A silhouette paints the children's coverage in one colour (a place on a board, a shadow).
+    std::optional<Rgba> silhouette;
+    if (o.contains("silhouette")) silhouette = color(o["silhouette"], here + ".silhouette");
+    if (silhouette && hasShadow) fail(here, "a group has a shadow or a silhouette, not both");
     if (!cr_) {
       ops(children, here + ".ops");
       return;
     }
     if (!hasShadow) {
-      const bool grouped = alpha < 1;
+      const bool grouped = alpha < 1 || silhouette;
       if (grouped) cairo_push_group(cr_);
       ops(children, here + ".ops");
-      if (grouped) {
+      if (grouped && silhouette) {
+        cairo_pattern_t* picture = cairo_pop_group(cr_);
+        cairo_set_source_rgba(cr_, silhouette->r, silhouette->g, silhouette->b, silhouette->a * alpha);
+        cairo_mask(cr_, picture);
+        cairo_pattern_destroy(picture);
+      } else if (grouped) {
         cairo_pop_group_to_source(cr_);
         cairo_paint_with_alpha(cr_, alpha);
       }

@@ -388,6 +388,7 @@ class Loader {
           throw EntryError(name, "impossible size: does not fit a " + std::to_string(kMaxSide) + " atlas");
         std::vector<Picture> list;
         if (e.contains("frames")) list = framesOf(p, e);
+        else if (e.contains("cut")) list = cutOf(std::move(p), e, output, use);
         else list.push_back(std::move(p));
         for (Picture& q : list) {
           if (!names.insert(q.name).second) throw EntryError(q.name, "a second sub-picture of this name");
@@ -452,6 +453,49 @@ class Loader {
       writeFileAtomic(ctx.out / (output + ".xml"), xml.str());
     };
     plan_.tasks.push_back(std::move(task));
+  }
+
+  // A scene cut into pieces: each piece is a picture of its own at the scene's scale, the scene
+  // (the board) shows each piece's place in one colour, and the table "<atlas>/<board>" lists
+  // every piece with its top-left as fractions of the board, in the pieces' order.
+  std::vector<Picture> cutOf(Picture board, const json& e, const std::string& output, RecipeUse& use) {
+    const json& cut = e["cut"];
+    if (!cut.is_object() || !cut.contains("pieces") || !cut["pieces"].is_array() || cut["pieces"].empty())
+      throw EntryError(board.name, "\"cut\" needs \"pieces\": [{\"at\": [fx, fy], \"size\", \"about\", \"draw\"}]");
+    const std::string prefix = cut.value("prefix", std::string("part"));
+    const json place = cut.value("place", json("#00000066"));
+    std::vector<Picture> out;
+    json rows = json::array();
+    int k = 0;
+    for (const json& piece : cut["pieces"]) {
+      const std::string name = prefix + std::to_string(++k);
+      if (!piece.is_object() || !piece.contains("at") || !piece["at"].is_array() || piece["at"].size() != 2 ||
+          !piece["at"][0].is_number() || !piece["at"][1].is_number())
+        throw EntryError(name, "needs \"at\": [fx, fy], its top-left as fractions of the board");
+      const double fx = piece["at"][0].get<double>(), fy = piece["at"][1].get<double>();
+      Picture p = pictureOf(piece, name, templates_, emoji_, use);
+      const double x = fx * board.viewW, y = fy * board.viewH;
+      if (!(fx >= 0 && fy >= 0) || x + p.width > board.viewW + 0.5 || y + p.height > board.viewH + 0.5)
+        throw EntryError(name, "impossible place: the piece leaves its board");
+      json where = json{{"op", "group"}, {"translate", {x, y}}, {"silhouette", place}, {"ops", p.ops}};
+      try {
+        checkRecipe(json::array({where}), emoji_, use);
+      } catch (const Error& err) {
+        throw EntryError(name, err.what());
+      }
+      board.ops.push_back(std::move(where));
+      rows.push_back(json::array({name, fx, fy}));
+      out.push_back(std::move(p));
+    }
+    addTable(output + "/" + board.name, std::move(rows));
+    out.push_back(std::move(board));
+    return out;
+  }
+
+  void addTable(const std::string& name, json value) {
+    if (name.empty() || name.find('"') != std::string::npos || name.find('\\') != std::string::npos)
+      throw Error("bad table name \"" + name + "\"");
+    if (!plan_.tables.emplace(name, std::move(value)).second) throw Error("a second table \"" + name + "\"");
   }
 
   void pictures(const json& doc) {

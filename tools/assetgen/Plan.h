@@ -2,6 +2,7 @@
 // The work of one run: manifests read and checked, turned into build steps ("tasks"), each with
 // the files it writes and the key that decides their bytes.
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct Task {
 struct Plan {
   std::vector<Task> tasks;
   std::vector<std::string> builtinNames;  // sorted
+  // Data tables compiled into the program beside the built-in clips (name -> JSON).
+  std::map<std::string, json> tables;
   Voice voice;
   std::vector<std::string> errors;  // "<manifest>: entry \"<name>\": <fault>"
 };

@@ -11,6 +11,7 @@
 #include "states/Changer.h"
 #include "states/Classic.h"
 #include "states/ColorBlind.h"
+#include "states/ComplicatedPuzzle.h"
 #include "states/Count.h"
 #include "states/Emotions.h"
 #include "states/FindImageNoCopy.h"
@@ -62,6 +63,7 @@ std::map<int, Factory>& factories() {
       {10, make<Matrix>()},
       {11, make<ScreeParents>()},
       {14, make<Seires>()},
+      {15, make<ComplicatedPuzzle>()},
       {16, make<Sort>()},
       {17, make<FindMe>()},
       {18, make<SlidePuzzle>()},

@@ -27,3 +27,11 @@ void Screen::levelBreak(std::function<void()> next, bool waitForAdvert, const st
     if (!advert || !waitForAdvert) later(next);
   }));
 }
+
+void Screen::advertBreak(const std::function<void()>& next) {
+  if (!game.interIsReady()) {
+    next();
+    return;
+  }
+  game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] { game.showTheInter(); }));
+}

@@ -43,6 +43,10 @@ class Screen : public engine::Sprite, public Istate {
   // advert if one may be shown. A screen that waits for the advert resumes when it closes
   // (through Resumable); otherwise, and when no advert shows, `next` runs on a later turn.
   void levelBreak(std::function<void()> next, bool waitForAdvert, const std::string& sound = "endLevel");
+  // The break of games that play "endLevel" only before an advert: when one may be shown the
+  // jingle plays and the advert opens at its end (the shell resumes the screen as it closes);
+  // otherwise `next` runs at once, in silence.
+  void advertBreak(const std::function<void()>& next);
 
   // Ends the lifetime token and takes the screen off the display.
   void endLife() {
