@@ -41,6 +41,7 @@ struct Task {
 struct Plan {
   std::vector<Task> tasks;
   std::vector<std::string> builtinNames;  // sorted
+  std::string dotTableSource;             // C++ of the connect-the-dots table; empty without one
   Voice voice;
   std::vector<std::string> errors;  // "<manifest>: entry \"<name>\": <fault>"
 };

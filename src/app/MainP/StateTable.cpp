@@ -4,6 +4,8 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/ColorsParticles.h"
+#include "states/ConnectTheDots.h"
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
@@ -22,6 +24,8 @@ std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
       {11, make<ScreeParents>()},
+      {12, make<ConnectTheDots>()},
+      {13, make<ColorsParticles>()},
       {22, make<Relax>()},
       {25, make<Stereogram>()},
       {34, make<StickersBook>()},
