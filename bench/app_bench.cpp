@@ -1,4 +1,5 @@
-// Start-up to the first menu frame, and a menu frame, headless with the software renderer.
+// Start-up to the first menu frame, and fully redrawn frames of the menu and of games in play,
+// headless with the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -179,3 +180,23 @@ static void BM_ConnectTheDotsFrame(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_ConnectTheDotsFrame)->Unit(benchmark::kMillisecond);
+// A fully redrawn frame of a game screen in play, entered from the menu and given time to lay
+// itself out and start (the train in motion, the monsters jumping, the cards dealt).
+static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) {
+  const auto storage = std::filesystem::temp_directory_path() / ("nitzi-bench-screen-" + std::to_string(screen));
+  Runtime rt(benchOptions(storage));
+  while (!menuReady(rt)) rt.frame();
+  rt.game()->changeState(screen);
+  for (int i = 0; i < warmFrames; ++i) rt.frame();
+  fullFrames(state, rt);
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK_CAPTURE(BM_ScreenFrame, SeriesTrain, Game::SERIES, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SortCandies, Game::SORT, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, MatrixPuzzle, Game::MATRIX, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Counting, Game::COUNTING, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Words, Game::WORDS, 200)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "AppHarness.h"
+#include "Objects/MenuButton.h"
+#include "engine/Bitmap.h"
+#include "engine/Button.h"
+#include "engine/Texture.h"
+#include "states/Menu.h"
 
 namespace clisupport {
 
@@ -39,7 +48,59 @@ class RunFolderTest : public ::testing::Test {
   std::string common() const {
     return "--headless --storage " + (dir_ / "storage").string() + " --set remoteBaseUrl=http://127.0.0.1:9/ --seed 5";
   }
+  // Runs build/nitzi at 1280x800 with the input script; true on a clean exit (its output in output_).
+  bool runScript(const std::string& script, const std::string& extra, long frames) {
+    std::ofstream(dir_ / "input.txt") << script;
+    const auto outcome = runNitzi(common() + " --size 1280x800 " + extra + " --frames " + std::to_string(frames) +
+                                  " --input " + (dir_ / "input.txt").string());
+    output_ = outcome.output;
+    return outcome.status == 0;
+  }
+  // A screenshot the script took; empty when it is missing or damaged.
+  engine::Bitmap screenshot(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = engine::Texture::decode(bytes);
+    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::filesystem::path dir_;
+  std::string output_;
 };
+
+inline std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The middles of an age group's button and of a game's button on the menu at this stage size.
+struct MenuRoute {
+  double ageX = 0, ageY = 0, gameX = 0, gameY = 0;
+};
+
+inline MenuRoute menuRoute(int width, int height, const std::string& age, const std::string& key) {
+  AppHarness app(width, height);
+  MenuRoute route;
+  if (!app.startToMenu()) return route;
+  Menu& menu = *app.game().Menu_state;
+  for (auto& a : menu.ages)
+    if (a->number == age) {
+      auto b = a->backAge->getBounds(nullptr);
+      route.ageX = b.x + b.width / 2;
+      route.ageY = b.y + b.height / 2;
+    }
+  menu.selectAge(age);
+  app.until([&] {
+    for (auto& g : menu.games)
+      if (g->visible() && g->name() == key) {
+        auto b = g->getBounds(nullptr);
+        route.gameX = b.x + b.width / 2;
+        route.gameY = b.y + b.height / 2;
+        return true;
+      }
+    return false;
+  });
+  return route;
+}
 
 }  // namespace clisupport

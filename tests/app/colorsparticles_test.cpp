@@ -2,10 +2,12 @@
 // buttons, and the hint hand's stored visit count.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "AppHarness.h"
+#include "screen_support.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -25,16 +27,11 @@ ColorsParticles& openTrails(AppHarness& app, int storedVisits = -1) {
   return *trails(app);
 }
 
-// One finger down at the first point, moved through the others one frame each, then lifted.
+// Presses at the first point and moves through the others, one frame each.
 void drag(AppHarness& app, const std::vector<engine::Point>& points) {
-  app.runtime->onPointerDown(0, static_cast<float>(points.front().x), static_cast<float>(points.front().y));
-  app.frames(1);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    app.runtime->onPointerMove(0, static_cast<float>(points[i].x), static_cast<float>(points[i].y));
-    app.frames(1);
-  }
-  app.runtime->onPointerUp(0, static_cast<float>(points.back().x), static_cast<float>(points.back().y));
-  app.frames(1);
+  std::vector<std::array<double, 2>> path;
+  for (std::size_t i = 1; i < points.size(); ++i) path.push_back({points[i].x, points[i].y});
+  ::drag(app, points.front().x, points.front().y, path);
 }
 
 // A horizontal drag with the given step (fractions of W) at height y (fraction of H).

@@ -153,8 +153,9 @@ TEST(ConnectTheDotsTable, EveryBuiltPictureShowsItsDotsWhereTheTableSaysAndNothi
           bool onADot = false;
           for (const dots::Dot* o : mine)
             onADot |= o != &d && o != &e && std::hypot(o->x * W - mx, o->y * H - my) < 12;
-          if (!onADot)
+          if (!onADot) {
             EXPECT_EQ(dotsPicture.pixel(static_cast<int>(mx), static_cast<int>(my)) >> 24, 0u) << "midpoint after dot " << k;
+          }
         }
       }
     }

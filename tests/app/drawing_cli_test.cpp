@@ -19,26 +19,7 @@ namespace {
 struct Point {
   int x, y;
 };
-Point middle(const engine::DisplayObject& o) {
-  auto b = o.getBounds(nullptr);
-  return {static_cast<int>(b.x + b.width / 2), static_cast<int>(b.y + b.height / 2)};
-}
-
-struct MenuPlaces {
-  Point age, game;
-};
-MenuPlaces menuPlaces(AppHarness& app, const std::string& age, const std::string& key) {
-  MenuPlaces p{};
-  EXPECT_TRUE(app.startToMenu());
-  Menu& menu = *app.game().Menu_state;
-  for (auto& a : menu.ages)
-    if (a->number == age) p.age = middle(*a);
-  menu.selectAge(age);
-  app.frames(2);
-  for (auto& b : menu.games)
-    if (b->visible() && b->name() == key) p.game = middle(*b);
-  return p;
-}
+Point place(double x, double y) { return {static_cast<int>(x), static_cast<int>(y)}; }
 
 std::string at(long frame, const char* what, Point p) {
   return std::to_string(frame) + " " + what + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
@@ -46,35 +27,21 @@ std::string at(long frame, const char* what, Point p) {
 
 class DrawingCli : public clisupport::RunFolderTest {
  protected:
-  bool run(const std::string& script, long frames) {
-    std::ofstream(dir_ / "input.txt") << script;
-    const auto outcome = clisupport::runNitzi(common() + " --size 1280x800 --set enableAds=false --frames " +
-                                              std::to_string(frames) + " --input " + (dir_ / "input.txt").string());
-    output_ = outcome.output;
-    return outcome.status == 0;
-  }
-  engine::Bitmap shot(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto decoded = engine::Texture::decode(bytes);
-    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string output_;
+  bool run(const std::string& script, long frames) { return runScript(script, "--set enableAds=false", frames); }
 };
 
 }  // namespace
 
 TEST_F(DrawingCli, ALongTrailsDragStoresTheHintsVisitCount) {
-  AppHarness app(1280, 800);
-  const MenuPlaces menu = menuPlaces(app, "2", "imagination");
-  std::string script = at(60, "tap", menu.age) + at(80, "tap", menu.game) + at(200, "down", {300, 300});
+  const auto menu = clisupport::menuRoute(1280, 800, "2", "imagination");
+  std::string script = at(60, "tap", place(menu.ageX, menu.ageY)) + at(80, "tap", place(menu.gameX, menu.gameY)) +
+                       at(200, "down", {300, 300});
   for (int i = 1; i <= 40; ++i) script += at(200 + i, "move", {300 + 18 * i, 300 + (i % 2) * 40});
   script += at(241, "up", {1020, 300}) + "300 screenshot " + path("trails.png") + "\n";
   ASSERT_TRUE(run(script, 310)) << output_;
   EXPECT_TRUE(fs::exists(dir_ / "storage" / "colorsParticlesFirstTIme")) << output_;
   // The stamps lie over the frame along the drag.
-  engine::Bitmap b = shot("trails.png");
+  engine::Bitmap b = screenshot("trails.png");
   ASSERT_EQ(b.width(), 1280);
   int differing = 0;
   for (int x = 320; x < 1000; x += 10) differing += b.rgb(x, 312) != b.rgb(x, 600);
@@ -82,8 +49,9 @@ TEST_F(DrawingCli, ALongTrailsDragStoresTheHintsVisitCount) {
 }
 
 TEST_F(DrawingCli, PictureOneDrawnFromTheTableShowsItsLinesSlidesAwayAndPictureTwoFollows) {
+  const auto menu = clisupport::menuRoute(1280, 800, "2", "connectTheDots");
   AppHarness app(1280, 800);
-  const MenuPlaces menu = menuPlaces(app, "2", "connectTheDots");
+  ASSERT_TRUE(app.startToMenu());
   app.game().changeState(Game::CONNECTTHEDOTS);
   ASSERT_TRUE(app.until([&] {
     auto* s = dynamic_cast<ConnectTheDots*>(app.game().current_state);
@@ -97,13 +65,14 @@ TEST_F(DrawingCli, PictureOneDrawnFromTheTableShowsItsLinesSlidesAwayAndPictureT
   const Point a = centre(1), b = centre(2);
   const Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
 
-  std::string script = at(60, "tap", menu.age) + at(80, "tap", menu.game) + at(200, "down", centre(0));
+  std::string script = at(60, "tap", place(menu.ageX, menu.ageY)) + at(80, "tap", place(menu.gameX, menu.gameY)) +
+                       at(200, "down", centre(0));
   for (int k = 1; k <= 8; ++k) script += at(200 + k, "move", centre(k));
   script += "209 screenshot " + path("lines.png") + "\n";
   script += at(210, "move", centre(9)) + at(211, "up", centre(9));
   script += "700 screenshot " + path("next.png") + "\n";
   ASSERT_TRUE(run(script, 710)) << output_;
-  engine::Bitmap lines = shot("lines.png"), next = shot("next.png");
+  engine::Bitmap lines = screenshot("lines.png"), next = screenshot("next.png");
   ASSERT_EQ(lines.width(), 1280);
   ASSERT_EQ(next.width(), 1280);
   // The fixed segment between dots 1 and 2 shows through the picture.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "AppHarness.h"
+#include "screen_support.h"
 #include "MainP/Colors.h"
 #include "MainP/numbers1.h"
 #include "MainP/numbers2.h"
@@ -37,15 +38,7 @@ bool questionAsked(AppHarness& app) {
 
 // As a child does: the age group, then the game's button on the menu.
 Play& openFromMenu(AppHarness& app, const std::string& age, const std::string& key) {
-  Menu& menu = *app.game().Menu_state;
-  menu.selectAge(age);
-  std::shared_ptr<engine::DisplayObject> button;
-  EXPECT_TRUE(app.until([&] {
-    for (auto& b : menu.games)
-      if (b->visible() && b->name() == key) button = b;
-    return button != nullptr;
-  }));
-  app.tap(*button);
+  tapMenuGame(app, age, key);
   EXPECT_TRUE(app.until([&] { return questionAsked(app); }));
   return *quiz(app);
 }

@@ -131,9 +131,9 @@ TEST(ServicesRemote, TheUpdateDialogOpensTheStorePageAndQuitsOrLetsThemStay) {
 }
 
 TEST(ServicesRemote, EachAlertKeepsItsOwnFunctions) {
-  // The update dialog arrives while the exit dialog is open.
+  // The update dialog arrives while the exit dialog is open (late enough for a loaded machine).
   LoopbackHttpServer server;
-  server.set("/version.json", {200, "\"10.0\"", 1500});
+  server.set("/version.json", {200, "\"10.0\"", 4000});
   auto app = appAsking(server, "5000");
   ASSERT_TRUE(app->startToMenu());
   Game& game = app->game();

@@ -52,6 +52,22 @@ std::shared_ptr<engine::TextureAtlas> loadAtlas(const std::string& output) {
   return engine::TextureAtlas::fromXml(texture, textOf(kAssets / (output + ".xml")));
 }
 
+struct Picture {
+  std::string path;
+  int width, height;
+};
+
+// Each picture decodes at its size.
+void expectSizes(const std::vector<Picture>& pictures) {
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.path);
+    auto image = engine::Texture::decode(bytesOf(kAssets / p.path));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, p.width);
+    EXPECT_EQ(image->height, p.height);
+  }
+}
+
 // The names the shell's screens ask of each atlas.
 const std::vector<std::pair<std::string, std::vector<std::string>>> kShellAtlases = {
     {"General", {"home", "parentButton", "tittle", "left", "right", "backAge", "selectedAge", "age1", "age2", "age3",
@@ -133,10 +149,6 @@ TEST(GeneratedAssets, EveryAtlasLoadsAndHoldsExactlyItsManifestsPictures) {
 }
 
 TEST(GeneratedAssets, ShellPicturesExistAtTheirSizes) {
-  struct Picture {
-    std::string path;
-    int width, height;
-  };
   std::vector<Picture> pictures = {
       {"stickerBook/colorPallete.png", 1600, 534}, {"ParentsScreen/backGround.png", 2048, 1536},
       {"mascot/nitzi.png", 500, 600},              {"houseAds/banner.png", 1280, 200},
@@ -146,13 +158,7 @@ TEST(GeneratedAssets, ShellPicturesExistAtTheirSizes) {
   for (int n = 1; n <= 60; ++n)
     for (const char* q : {"UL", "UR", "DL", "DR"})
       pictures.push_back({"stickerBook/" + std::to_string(n) + q + ".png", 128, 128});
-  for (const Picture& p : pictures) {
-    SCOPED_TRACE(p.path);
-    auto image = engine::Texture::decode(bytesOf(kAssets / p.path));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, p.width);
-    EXPECT_EQ(image->height, p.height);
-  }
+  expectSizes(pictures);
   // The parents' background is drawn without blending: it must be opaque.
   auto bg = engine::Texture::fromBytes(bytesOf(kAssets / "ParentsScreen/backGround.png"));
   ASSERT_TRUE(bg);
@@ -215,7 +221,10 @@ TEST(GeneratedAssets, EverySoundOfTheShellExistsAndTheBuiltInSourceListsThemAll)
     SCOPED_TRACE(p.string());
     EXPECT_TRUE(isMp3(bytesOf(p)));
     // Built-in clips are not asset files: the sound service looks for files of these names.
-    EXPECT_FALSE(fs::exists(kAssets / "audio" / (name.get<std::string>() + ".mp3")));
+    // The one exception is the jingle, which the spelling game plays as a file: the same clip.
+    const fs::path file = kAssets / "audio" / (name.get<std::string>() + ".mp3");
+    if (name == "endLevel") EXPECT_EQ(bytesOf(file), bytesOf(p));
+    else EXPECT_FALSE(fs::exists(file));
     clips.emplace_back(name, textOf(p));
   }
   std::sort(clips.begin(), clips.end());
@@ -256,4 +265,64 @@ TEST(GeneratedAssets, TheStereogramWebPicturesAreSmallStereogramsBesideTheAssetF
     EXPECT_GT(shape, neither + 0.04) << "a shape stands out";
     EXPECT_LT(shape, background);
   }
+}
+
+TEST(GeneratedAssets, ThinkingGamesFindEveryPictureAndSoundTheyName) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> atlases = {
+      {"series/atlas",
+       {"locomotive", "frontWheelLocomotive", "frontWheelLocomotiveCOnnector", "bigtWheelLocomotiveConnector", "car",
+        "carWheel", "backOptions"}},
+      {"sort/atlas", {"placHoldr", "placHoldrStart"}},
+      {"Matrix/matrixPlaces", {}},
+      {"monsters1", {"trumpet", "puddle"}},
+  };
+  for (int n = 1; n <= 9; ++n) atlases[0].second.push_back("shape" + std::to_string(n));
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16}) atlases[0].second.push_back(std::to_string(n));
+  for (char letter : std::string("abcd"))
+    for (char digit : std::string("123456")) atlases[1].second.push_back(std::string(1, letter) + digit);
+  for (int n = 1; n <= 6; ++n) atlases[2].second.push_back("place" + std::to_string(n));
+  for (int n = 1; n <= 21; ++n) atlases[3].second.push_back(std::to_string(n));
+  for (const auto& [output, names] : atlases) {
+    SCOPED_TRACE(output);
+    auto atlas = loadAtlas(output);
+    ASSERT_TRUE(atlas);
+    for (const std::string& n : names) EXPECT_TRUE(atlas->getTexture(n)) << n;
+  }
+  // Each puzzle: its picture at the screen's 1.75 : 1 and choices at the empty cell's shape.
+  for (int n = 1; n <= 23; ++n) {
+    SCOPED_TRACE("matrix" + std::to_string(n));
+    auto atlas = loadAtlas("Matrix/matrix" + std::to_string(n));
+    ASSERT_TRUE(atlas);
+    auto picture = atlas->getTexture(std::to_string(n));
+    ASSERT_TRUE(picture);
+    EXPECT_NEAR(picture->width() / picture->height(), 1.750427, 0.01);
+    const double cellAspect = (0.935 - 0.726) * picture->width() / ((0.908 - 0.628) * picture->height());
+    for (const std::string& name : atlas->getNames()) {
+      if (name == std::to_string(n)) continue;
+      auto choice = atlas->getTexture(name);
+      EXPECT_NEAR(choice->width() / choice->height(), cellAspect, 0.01) << name;
+    }
+  }
+
+  std::vector<Picture> pictures = {{"series/back.png", 2048, 1036},
+                                   {"monsters/D1backGround.png", 2048, 875},
+                                   {"orderTheStory/storyFrame.png", 453, 453},
+                                   {"orderTheStory/checkOrder.png", 400, 200}};
+  const int cards[] = {3, 3, 3, 3, 3, 5, 4, 4, 3, 3, 3, 5, 4};
+  for (int s = 1; s <= 13; ++s)
+    for (int k = 1; k <= cards[s - 1]; ++k)
+      pictures.push_back({"orderTheStory/" + std::to_string(s) + ".00" + std::to_string(k) + ".png", 400, 400});
+  EXPECT_EQ(pictures.size(), 4u + 46u);
+  expectSizes(pictures);
+
+  // Spoken instructions, and 21 monster sounds that all differ.
+  for (const char* name : {"sort", "matrix", "logicStory", "monsters"})
+    EXPECT_GT(bytesOf(kAssets / "audio" / (std::string(name) + ".mp3")).size(), 1000u) << name;
+  std::set<std::vector<std::uint8_t>> sounds;
+  for (int n = 1; n <= 21; ++n) {
+    auto bytes = bytesOf(kAssets / "audio/monsters" / (std::to_string(n) + ".mp3"));
+    EXPECT_GT(bytes.size(), 1000u) << n;
+    sounds.insert(bytes);
+  }
+  EXPECT_EQ(sounds.size(), 21u);
 }

@@ -6,11 +6,20 @@
 #include "interfaces/Screen.h"
 #include "states/ColorsParticles.h"
 #include "states/ConnectTheDots.h"
+#include "states/Count.h"
+#include "states/FlyingLetters.h"
+#include "states/LogicStory.h"
+#include "states/Matrix.h"
+#include "states/Monsters.h"
 #include "states/Play.h"
+#include "states/PlayLetters.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/Seires.h"
+#include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
+#include "states/Words.h"
 
 namespace states {
 namespace {
@@ -23,11 +32,20 @@ Factory make() {
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
+      {2, make<PlayLetters>()},
+      {3, make<Count>()},
+      {4, make<Words>()},
+      {5, make<FlyingLetters>()},
+      {7, make<LogicStory>()},
+      {10, make<Matrix>()},
       {11, make<ScreeParents>()},
       {12, make<ConnectTheDots>()},
       {13, make<ColorsParticles>()},
+      {14, make<Seires>()},
+      {16, make<Sort>()},
       {22, make<Relax>()},
       {25, make<Stereogram>()},
+      {31, make<Monsters>()},
       {34, make<StickersBook>()},
   };
   return table;

@@ -1,10 +1,16 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/DisplayObjectContainer.h"
 #include "interfaces/Istate.h"
 #include "platform/Lifetime.h"
 
+namespace engine {
+class Image;
+class Texture;
+}  // namespace engine
 class Game;
 
 // The common base of the app's screens: a display container that implements Istate and owns
@@ -24,6 +30,12 @@ class Screen : public engine::Sprite, public Istate {
   void later(std::function<void()> fn);
   // Runs fn after ms milliseconds of the app's clock while the screen lives.
   void after(double ms, std::function<void()> fn);
+  // Runs fn once, when the screen is first added to the stage (where screens begin their set-up).
+  void whenAdded(std::function<void()> fn);
+  // The level break: "endLevel" on the callback channel, then a full-screen advert if one may be
+  // shown. A screen that waits for the advert resumes when it closes (through Resumable);
+  // otherwise, and when no advert shows, `next` runs on a later turn.
+  void levelBreak(std::function<void()> next, bool waitForAdvert);
 
   // Ends the lifetime token and takes the screen off the display.
   void endLife() {

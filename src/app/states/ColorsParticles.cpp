@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "MainP/Game.h"
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
@@ -19,10 +19,7 @@ constexpr const char* kFirstTimeKey = "colorsParticlesFirstTIme";
 }
 
 ColorsParticles::ColorsParticles(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    init();
-  }));
+  whenAdded([this] { init(); });
 }
 
 void ColorsParticles::init() {

@@ -5,7 +5,7 @@
 
 #include "MainP/Game.h"
 #include "MainP/General.h"
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Utils.h"
 #include "Objects/connectTheDots/DotTable.h"
 #include "engine/Button.h"
@@ -25,11 +25,10 @@ std::string picturePath(int n, bool after) {
 ConnectTheDots::ConnectTheDots(Game& game) : Screen(game) {
   setArrayOfDots();
   game.whichScreenMI = Game::CONNECTTHEDOTS;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     this->game.utils->loadImage(picturePath(1, false),
-                          life.bind([this](std::shared_ptr<engine::Texture> t) { setImage(std::move(t)); }));
-  }));
+                                life.bind([this](std::shared_ptr<engine::Texture> t) { setImage(std::move(t)); }));
+  });
 }
 
 void ConnectTheDots::setArrayOfDots() {

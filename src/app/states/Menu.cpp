@@ -84,10 +84,7 @@ std::optional<std::string> Menu::giveMeTheButtonText(const std::string& key) {
 }
 
 Menu::Menu(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    firstShow();
-  }));
+  whenAdded([this] { firstShow(); });
 }
 
 void Menu::firstShow() {

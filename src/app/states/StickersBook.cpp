@@ -125,10 +125,7 @@ StoredArray StickersBook::toStored(const std::vector<PlacedSticker>& placed) {
 
 StickersBook::StickersBook(Game& game) : Screen(game), pictures_(*game.utils) {
   game.whichScreenMI = Game::STICKERSBOOK;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void StickersBook::loadPicture(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> fn) {

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the game screens' tests: reaching a screen from the menu as a child does.
+#include <memory>
+#include <string>
+
+#include "AppHarness.h"
+#include "Objects/MenuButton.h"
+#include "states/Menu.h"
+
+template <class T>
+T* currentScreen(AppHarness& app) {
+  return dynamic_cast<T*>(app.game().current_state);
+}
+
+// The age group, then the game's button on the menu.
+inline void tapMenuGame(AppHarness& app, const std::string& age, const std::string& key) {
+  Menu& menu = *app.game().Menu_state;
+  menu.selectAge(age);
+  std::shared_ptr<engine::DisplayObject> button;
+  EXPECT_TRUE(app.until([&] {
+    for (auto& b : menu.games)
+      if (b->visible() && b->name() == key) button = b;
+    return button != nullptr;
+  }));
+  if (button) app.tap(*button);
+}
+
+// Presses at one point, moves through the given points one frame each and lifts at the last.
+template <class Points>
+void drag(AppHarness& app, double x, double y, const Points& path) {
+  app.runtime->onPointerDown(0, static_cast<float>(x), static_cast<float>(y));
+  app.frames(1);
+  for (const auto& p : path) {
+    app.runtime->onPointerMove(0, static_cast<float>(p[0]), static_cast<float>(p[1]));
+    app.frames(1);
+  }
+  const auto& last = path.empty() ? std::array<double, 2>{x, y} : std::array<double, 2>{path.back()[0], path.back()[1]};
+  app.runtime->onPointerUp(0, static_cast<float>(last[0]), static_cast<float>(last[1]));
+  app.frames(1);
+}
