@@ -136,7 +136,9 @@ void zigzag(Runtime& rt, int moves, double y0, double y1) {
 }
 }  // namespace
 
-// The trails with about two hundred stamps turning and fading.
+// The trails with about two hundred stamps turning and fading. It costs more than the menu:
+// every stamp is a rotated, half-faded picture over the full-screen frame, and the software
+// renderer draws rotated pictures as textured triangles, far slower than upright ones.
 static void BM_ColorsParticlesFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-trails";
   Runtime rt(benchOptions(storage));
