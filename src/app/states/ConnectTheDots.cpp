@@ -156,9 +156,11 @@ void ConnectTheDots::touchTheDot(const engine::TouchEvent& event) {
     band.moveTo(beginX, beginY);
     band.lineTo(fx, fy);
     if (std::hypot(fx - destinationPoint.x, fy - destinationPoint.y) < dotWH) {
-      const DotRecord reached = *std::find_if(dotsImages.begin(), dotsImages.end(),
-                                              [&](const DotRecord& r) { return r.name == touchingRight; });
+      const auto found = std::find_if(dotsImages.begin(), dotsImages.end(),
+                                      [&](const DotRecord& r) { return r.name == touchingRight; });
       touchingRight = "zz";
+      if (found == dotsImages.end()) return;
+      const DotRecord reached = *found;
       band.clear();
       band.lineStyle(0.004 * game.stageW, 0x000000, 1);
       band.moveTo(beginX, beginY);
