@@ -2,6 +2,7 @@
 // Running the built executable from a test: its output and exit status, and a fresh folder per
 // test for its storage, scripts and screenshots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,9 +38,11 @@ inline Outcome runNitzi(const std::string& args) {
 class RunFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of the same test on one machine apart.
     dir_ = std::filesystem::temp_directory_path() /
-           ("nitzi-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("nitzi-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -67,6 +70,13 @@ class RunFolderTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::string output_;
 };
+
+inline bool isPng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
+}
 
 inline std::string fileText(const std::filesystem::path& file) {
   std::ifstream in(file);

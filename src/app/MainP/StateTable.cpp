@@ -4,18 +4,27 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/A2048.h"
+#include "states/AirHocky.h"
+#include "states/Animals.h"
+#include "states/AnimalsSlide.h"
 #include "states/ColorsParticles.h"
 #include "states/ConnectTheDots.h"
 #include "states/Count.h"
 #include "states/FlyingLetters.h"
+#include "states/GettingReadyInMorning.h"
+#include "states/Hanoi.h"
 #include "states/LogicStory.h"
+#include "states/Lotto.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
+#include "states/PegSolitare.h"
 #include "states/Play.h"
 #include "states/PlayLetters.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
 #include "states/Seires.h"
+#include "states/SlidePuzzle.h"
 #include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
@@ -43,10 +52,19 @@ std::map<int, Factory>& factories() {
       {13, make<ColorsParticles>()},
       {14, make<Seires>()},
       {16, make<Sort>()},
+      {18, make<SlidePuzzle>()},
+      {19, make<A2048>()},
+      {20, make<PegSolitare>()},
+      {21, make<Hanoi>()},
       {22, make<Relax>()},
       {25, make<Stereogram>()},
+      {29, make<GettingReadyInMorning>()},
       {31, make<Monsters>()},
       {34, make<StickersBook>()},
+      {36, make<AirHocky>()},
+      {37, make<Animals>()},
+      {39, make<AnimalsSlide>()},
+      {40, make<Lotto>()},
   };
   return table;
 }
