@@ -19,6 +19,9 @@
 #include "engine/Image.h"
 #include "engine/Stage.h"
 #include "engine/Texture.h"
+#include "engine/Canvas.h"
+#include "states/ColorsParticles.h"
+#include "states/ConnectTheDots.h"
 #include "states/Menu.h"
 #include "states/Play.h"
 #include "states/Relax.h"
@@ -128,6 +131,67 @@ static void BM_RelaxFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RelaxFrame)->Unit(benchmark::kMillisecond);
 
+namespace {
+// Drags one finger along a zigzag through the screen's middle, one point a frame.
+void zigzag(Runtime& rt, int moves, double y0, double y1) {
+  rt.onPointerDown(0, 200, static_cast<float>(y0));
+  rt.frame();
+  for (int i = 1; i <= moves; ++i) {
+    const double x = 200 + (i * 37) % 900;
+    rt.onPointerMove(0, static_cast<float>(x), static_cast<float>(i % 2 ? y1 : y0));
+    rt.frame();
+  }
+  rt.onPointerUp(0, 200, static_cast<float>(y0));
+  rt.frame();
+}
+}  // namespace
+
+// The trails with about two hundred stamps turning and fading. It costs more than the menu:
+// every stamp is a rotated, half-faded picture over the full-screen frame, and the software
+// renderer draws rotated pictures as textured triangles, far slower than upright ones.
+static void BM_ColorsParticlesFrame(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-trails";
+  Runtime rt(benchOptions(storage));
+  auto* s = openScreen<ColorsParticles>(rt, Game::COLORSPARTICLES, [](ColorsParticles& v) { return v.buttons.size() == 5; });
+  if (!s) {
+    state.SkipWithError("the trails screen did not open");
+    return;
+  }
+  zigzag(rt, 200, 250, 550);
+  fullFrames(state, rt);
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_ColorsParticlesFrame)->Unit(benchmark::kMillisecond);
+
+// Picture 8, the largest, with half of its 109 segments drawn.
+static void BM_ConnectTheDotsFrame(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-dots";
+  Runtime rt(benchOptions(storage));
+  auto* s = openScreen<ConnectTheDots>(rt, Game::CONNECTTHEDOTS, [](ConnectTheDots& v) { return !v.dotsImages.empty(); });
+  for (int i = 0; s && i < 17; ++i) {
+    s->startOver();
+    for (int f = 0; f < 600 && s->dotsImages.empty(); ++f) rt.frame();
+  }
+  if (!s || s->imageNumNow != 8) {
+    state.SkipWithError("picture 8 did not open");
+    return;
+  }
+  auto centre = [s](int k) {
+    const auto& r = s->dotsImages[static_cast<std::size_t>(k)];
+    return std::pair{static_cast<float>(r.x + r.width / 2), static_cast<float>(r.y + r.height / 2)};
+  };
+  auto [x0, y0] = centre(0);
+  rt.onPointerDown(0, x0, y0);
+  rt.frame();
+  for (int k = 1; k <= 55; ++k) {
+    auto [x, y] = centre(k);
+    rt.onPointerMove(0, x, y);
+    rt.frame();
+  }
+  fullFrames(state, rt);
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_ConnectTheDotsFrame)->Unit(benchmark::kMillisecond);
 // A fully redrawn frame of a game screen in play, entered from the menu and given time to lay
 // itself out and start (the train in motion, the monsters jumping, the cards dealt).
 static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) {

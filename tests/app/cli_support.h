@@ -13,7 +13,9 @@
 
 #include "AppHarness.h"
 #include "Objects/MenuButton.h"
+#include "engine/Bitmap.h"
 #include "engine/Button.h"
+#include "engine/Texture.h"
 #include "states/Menu.h"
 
 namespace clisupport {
@@ -50,7 +52,24 @@ class RunFolderTest : public ::testing::Test {
   std::string common() const {
     return "--headless --storage " + (dir_ / "storage").string() + " --set remoteBaseUrl=http://127.0.0.1:9/ --seed 5";
   }
+  // Runs build/nitzi at 1280x800 with the input script; true on a clean exit (its output in output_).
+  bool runScript(const std::string& script, const std::string& extra, long frames) {
+    std::ofstream(dir_ / "input.txt") << script;
+    const auto outcome = runNitzi(common() + " --size 1280x800 " + extra + " --frames " + std::to_string(frames) +
+                                  " --input " + (dir_ / "input.txt").string());
+    output_ = outcome.output;
+    return outcome.status == 0;
+  }
+  // A screenshot the script took; empty when it is missing or damaged.
+  engine::Bitmap screenshot(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = engine::Texture::decode(bytes);
+    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::filesystem::path dir_;
+  std::string output_;
 };
 
 inline bool isPng(const std::filesystem::path& file) {

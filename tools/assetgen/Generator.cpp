@@ -263,6 +263,16 @@ int run(const Options& options, std::ostream& log, RunSummary* summary) {
       log << "assetgen: error: " << e.what() << "\n";
     }
   }
+  if (failures.empty() && !options.dotsSource.empty()) {
+    try {
+      if (plan.dotTableSource.empty()) throw Error("no dot table among the manifests");
+      if (writeIfChanged(options.dotsSource, plan.dotTableSource))
+        log << "assetgen: wrote " << options.dotsSource.string() << "\n";
+    } catch (const Error& e) {
+      failures.push_back(e.what());
+      log << "assetgen: error: " << e.what() << "\n";
+    }
+  }
   sum.seconds = elapsed();
   char line[160];
   std::snprintf(line, sizeof line, "assetgen: %d outputs, %d rebuilt, %d up to date, %d failed, %.2f s\n", sum.outputs,
@@ -275,7 +285,7 @@ int runCli(int argc, char** argv) {
   Options options;
   options.twemoji = ASSETGEN_DEFAULT_TWEMOJI;
   const std::string usage =
-      "usage: assetgen --manifests DIR --out DIR [--twemoji DIR] [--jobs N] [--builtin-source FILE.cpp] [--force]\n";
+      "usage: assetgen --manifests DIR --out DIR [--twemoji DIR] [--jobs N] [--builtin-source FILE.cpp] [--dots-source FILE.cpp] [--force]\n";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -289,6 +299,7 @@ int runCli(int argc, char** argv) {
         const std::string v = value();
         if (!v.empty()) options.twemoji = v;
       } else if (arg == "--builtin-source") options.builtinSource = value();
+      else if (arg == "--dots-source") options.dotsSource = value();
       else if (arg == "--jobs") options.jobs = std::stoi(value());
       else if (arg == "--force") options.force = true;
       else if (arg == "--help" || arg == "-h") {

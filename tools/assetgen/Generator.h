@@ -14,6 +14,7 @@ struct Options {
   fs::path out;
   fs::path twemoji;
   fs::path builtinSource;  // empty: no C++ source of the built-in clips
+  fs::path dotsSource;     // empty: no C++ source of the connect-the-dots table
   int jobs = 0;            // 0: one per core
   bool force = false;      // rebuild every output
 };

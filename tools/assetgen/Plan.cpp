@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "assetgen/BitmapFont.h"
+#include "assetgen/DotPictures.h"
 #include "assetgen/Image.h"
 #include "assetgen/Packer.h"
 #include "assetgen/Painter.h"
@@ -285,6 +286,7 @@ class Loader {
         else if (kind == "builtin") sounds(doc, true);
         else if (kind == "font") font(doc);
         else if (kind == "stickerAlbum") stickerAlbum(doc);
+        else if (kind == "dotPictures") dotPictures(doc);
         else if (kind != "templates" && kind != "voice" && kind != "texts")
           throw Error("unknown kind \"" + kind + "\"");
       });
@@ -612,6 +614,30 @@ class Loader {
       writeFileAtomic(ctx.out / (output + ".fnt"), files.fnt);
     };
     plan_.tasks.push_back(std::move(task));
+  }
+
+  // Each picture's dots drawn from the table, its after picture from its own drawing, and the
+  // table itself as C++ for the screen.
+  void dotPictures(const json& doc) {
+    if (!plan_.dotTableSource.empty()) throw Error("a second dot table (keep the dots in one manifest)");
+    const std::string folder = folderOf(doc);
+    const DotManifest m = parseDotManifest(doc);
+    for (const DotPicture& p : m.pictures) {
+      const std::string n = std::to_string(p.number);
+      Picture dots;
+      dots.name = n + ".png";
+      dots.width = m.width;
+      dots.height = m.height;
+      dots.viewW = m.width;
+      dots.viewH = m.height;
+      dots.ops = dotPictureOps(m, p);
+      entry([&] { addPictureTask(folder, dots, dots.name); });
+      Picture after = dots;
+      after.name = n + "After.png";
+      after.ops = p.after;
+      entry([&] { addPictureTask(folder, after, after.name); });
+    }
+    plan_.dotTableSource = dotTableSource(m);
   }
 
   // The sticker album: every picture is drawn once and cut into its four quarter stickers;

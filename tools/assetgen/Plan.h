@@ -44,6 +44,7 @@ struct Plan {
   std::vector<std::string> builtinNames;  // sorted
   // Data tables compiled into the program beside the built-in clips (name -> JSON).
   std::map<std::string, json> tables;
+  std::string dotTableSource;             // C++ of the connect-the-dots table; empty without one
   Voice voice;
   std::vector<std::string> errors;  // "<manifest>: entry \"<name>\": <fault>"
 };

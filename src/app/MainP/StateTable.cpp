@@ -11,7 +11,9 @@
 #include "states/Changer.h"
 #include "states/Classic.h"
 #include "states/ColorBlind.h"
+#include "states/ColorsParticles.h"
 #include "states/ComplicatedPuzzle.h"
+#include "states/ConnectTheDots.h"
 #include "states/Count.h"
 #include "states/Emotions.h"
 #include "states/FindImageNoCopy.h"
@@ -62,6 +64,8 @@ std::map<int, Factory>& factories() {
       {8, make<Shapes>()},
       {10, make<Matrix>()},
       {11, make<ScreeParents>()},
+      {12, make<ConnectTheDots>()},
+      {13, make<ColorsParticles>()},
       {14, make<Seires>()},
       {15, make<ComplicatedPuzzle>()},
       {16, make<Sort>()},
