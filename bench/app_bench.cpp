@@ -133,3 +133,6 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, SortCandies, Game::SORT, 60)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_ScreenFrame, MatrixPuzzle, Game::MATRIX, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, TicTacToe, Game::TICTACTOE, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Connect4, Game::CONNECTFOUR, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SnakesNLeaders, Game::SNAKENLEADERS, 60)->Unit(benchmark::kMillisecond);

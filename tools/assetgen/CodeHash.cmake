@@ -1,6 +1,8 @@
 # Writes a header with one hash over the generator's own sources, so that a changed generator
-# rebuilds what it makes (the outputs' stamps include it). Run at build time with -DOUT and -DDIR.
+# rebuilds what it makes (the outputs' stamps include it). Run at build time with -DOUT, -DDIR
+# and -DEXTRA, the tables it shares with the game.
 file(GLOB files ${DIR}/*.cpp ${DIR}/*.h ${DIR}/*.cmake)
+list(APPEND files ${EXTRA})
 list(SORT files)
 set(all "")
 foreach(f ${files})

@@ -4,13 +4,16 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/Connect4.h"
 #include "states/LogicStory.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
+#include "states/SnakesNLeaders.h"
 #include "states/Stereogram.h"
+#include "states/TicTacToe.h"
 #include "states/Seires.h"
 #include "states/Sort.h"
 #include "states/StickersBook.h"
@@ -35,6 +38,9 @@ std::map<int, Factory>& factories() {
       {16, make<Sort>()},
       {31, make<Monsters>()},
       {34, make<StickersBook>()},
+      {28, make<SnakesNLeaders>()},
+      {30, make<TicTacToe>()},
+      {38, make<Connect4>()},
   };
   return table;
 }
