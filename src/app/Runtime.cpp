@@ -49,6 +49,7 @@ Runtime::Runtime(RuntimeOptions options)
       http(netWorkers, mainQueue),
       app(appOptions(options_)) {
   gCurrent = this;
+  storage.removeStaleTemporaries();
   if (options_.seed) platform::Random::shared().seed(*options_.seed);
   if (!app.ok()) {
     platform::logLine("cannot start: " + app.error());
@@ -61,6 +62,8 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
+  // Quitting never waits for the network: requests under way end now, as failures.
+  http.abortTransfers();
   // A worker may still be decoding for the app: let it finish before anything it uses goes.
   workers.waitIdle();
   startup.reset();

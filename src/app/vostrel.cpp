@@ -2,6 +2,7 @@
 
 #include "MainP/Game.h"
 #include "MainP/General.h"
+#include "Objects/Dialogs.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
 #include "engine/Stage.h"
@@ -19,4 +20,7 @@ vostrel::~vostrel() {
   General::reset();
 }
 
-void vostrel::resize(int width, int height) { runtime_.engine->resize(width, height); }
+void vostrel::resize(int width, int height) {
+  runtime_.engine->resize(width, height);
+  if (game_) game_->dialogs().relayout();
+}

@@ -26,6 +26,7 @@ Registry& registry() {
 }
 
 constexpr double kEps = 1e-6;
+constexpr double kMaxSize = 4096;
 
 }  // namespace
 
@@ -42,6 +43,8 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
   if (!font) return fail("no <font> element");
   auto size = number(font.child("info"), "size");
   if (!size || *size == 0) return fail("no <info size>");
+  // Text fields that shrink to fit step down from the font's own size one pixel at a time.
+  if (std::abs(*size) > kMaxSize) return fail("<info size> above " + std::to_string(int(kMaxSize)));
   auto lineHeight = number(font.child("common"), "lineHeight");
   if (!lineHeight || *lineHeight <= 0) return fail("no <common lineHeight>");
 
@@ -87,7 +90,9 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
   int badKernings = 0;
   for (pugi::xml_node k : font.child("kernings").children("kerning")) {
     auto first = number(k, "first"), second = number(k, "second"), amount = number(k, "amount");
-    if (!first || !second || !amount) {
+    // Code points only: anything else has no character to kern, and would not convert.
+    auto codePoint = [](const std::optional<double>& v) { return v && *v >= 0 && *v <= 0x10FFFF; };
+    if (!codePoint(first) || !codePoint(second) || !amount) {
       ++badKernings;
       continue;
     }

@@ -224,6 +224,12 @@ SoundClipPtr Audio::loadFile(const std::filesystem::path& file) {
     logLine("sound file missing: " + file.string());
     return nullptr;
   }
+  // The mixer decodes the whole file into memory.
+  if (auto size = std::filesystem::file_size(file, ec); !ec && size > AssetFolder::kMaxAssetBytes) {
+    logLine("sound file " + file.string() + " is " + std::to_string(size) + " bytes, over the limit of " +
+            std::to_string(AssetFolder::kMaxAssetBytes) + "; not read");
+    return nullptr;
+  }
   if (!impl_->mixerOpen) return std::make_shared<SoundClip>();
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {

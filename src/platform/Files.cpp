@@ -20,13 +20,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<Bytes> readWholeFile(const fs::path& file) {
+// The size is checked before anything is allocated: a huge (or sparse) file is refused rather
+// than exhausting memory or stalling the caller.
+std::optional<Bytes> readWholeFile(const fs::path& file, std::uintmax_t limit) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     logLine("not a readable file: " + file.string());
     return std::nullopt;
   }
   auto size = fs::file_size(file, ec);
+  if (!ec && size > limit) {
+    logLine("file " + file.string() + " is " + std::to_string(size) + " bytes, over the limit of " +
+            std::to_string(limit) + "; not read");
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (ec || !in) {
     logLine("cannot open " + file.string());
@@ -38,6 +45,14 @@ std::optional<Bytes> readWholeFile(const fs::path& file) {
     return std::nullopt;
   }
   return bytes;
+}
+
+// What StorageFolder::write names its temporary files: "." + key + ".tmp-" + six characters.
+bool isWriteTemporary(const std::string& name) {
+  static constexpr std::string_view kMark = ".tmp-";
+  constexpr std::size_t kSuffix = 6;
+  if (name.size() < 1 + 1 + kMark.size() + kSuffix || name[0] != '.') return false;
+  return std::string_view(name).substr(name.size() - kSuffix - kMark.size(), kMark.size()) == kMark;
 }
 
 // Keys come from code, but a bad one should still log as one readable line.
@@ -112,7 +127,7 @@ std::optional<Bytes> AssetFolder::readBytes(std::string_view appPath) const {
     logLine("asset missing: " + std::string(appPath));
     return std::nullopt;
   }
-  return readWholeFile(*file);
+  return readWholeFile(*file, kMaxAssetBytes);
 }
 
 std::optional<std::string> AssetFolder::readText(std::string_view appPath) const {
@@ -159,7 +174,7 @@ std::optional<Bytes> StorageFolder::read(std::string_view key) const {
   fs::path file = dir_ / std::string(key);
   std::error_code ec;
   if (!fs::exists(file, ec)) return std::nullopt;  // a key never written: the normal case
-  return readWholeFile(file);
+  return readWholeFile(file, kMaxKeyBytes);
 }
 
 bool StorageFolder::write(std::string_view key, const Bytes& bytes) {
@@ -206,6 +221,20 @@ bool StorageFolder::write(std::string_view key, const Bytes& bytes) {
     ::close(dirFd);
   }
   return true;
+}
+
+int StorageFolder::removeStaleTemporaries() {
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code fileEc;
+    if (isWriteTemporary(name) && it->is_regular_file(fileEc) && fs::remove(it->path(), fileEc)) ++removed;
+  }
+  if (removed > 0)
+    logLine("storage: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+            " left by interrupted writes in " + dir_.string());
+  return removed;
 }
 
 fs::path StorageFolder::defaultDir() {

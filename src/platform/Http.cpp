@@ -44,16 +44,57 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 struct EasyDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
 struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+
+bool aborted(const HttpRequest& request) { return request.abort && request.abort->load(); }
+
+// Curl asks this during the transfer; non-zero stops it.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return aborted(*static_cast<const HttpRequest*>(user)) ? 1 : 0;
+}
+
+// curl_easy_perform waits up to a second between its progress calls while nothing arrives; this
+// loop waits at most kPollMs, so an abort takes effect at once.
+CURLcode performAbortable(CURL* c) {
+  constexpr int kPollMs = 25;
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  for (int running = 1; running;) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running && curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == c) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  return result;
+}
 
 }  // namespace
 
 Http::Http(WorkerPool& pool, TaskQueue& mainQueue) : pool_(pool), queue_(mainQueue) { globalInit(); }
 
+HttpResponse Http::perform(HttpRequest request) const {
+  if (!request.abort) request.abort = abort_;
+  return getNow(request);
+}
+
 void Http::get(HttpRequest request, std::function<void(HttpResponse)> done) {
   TaskQueue& queue = queue_;
+  if (!request.abort) request.abort = abort_;
   pool_.submit([&queue, request = std::move(request), done = std::move(done)]() mutable {
     auto response = std::make_shared<HttpResponse>(getNow(request));
     queue.post([done = std::move(done), response] {
@@ -72,6 +113,7 @@ HttpResponse Http::getNow(const HttpRequest& request) {
     return response;
   };
   if (request.url.empty()) return fail(CURLE_URL_MALFORMAT, "empty address");
+  if (aborted(request)) return fail(CURLE_ABORTED_BY_CALLBACK, "aborted: the app is quitting");
 
   std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
   if (!curl) return fail(CURLE_FAILED_INIT, "curl could not start");
@@ -110,6 +152,13 @@ HttpResponse Http::getNow(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for time-outs
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 1L);
+  if (request.lowSpeedBytesPerSecond > 0 && request.lowSpeedSeconds > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
+  }
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<HttpRequest*>(&request));
   if (request.maxBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
   curl_easy_setopt(c, CURLOPT_USERAGENT, "nitzi/1.0");
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -117,12 +166,16 @@ HttpResponse Http::getNow(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-  CURLcode code = curl_easy_perform(c);
+  CURLcode code = performAbortable(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
 
   if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     response.body.clear();
     return fail(CURLE_FILESIZE_EXCEEDED, "answer larger than " + std::to_string(request.maxBytes) + " bytes");
+  }
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    response.body.clear();
+    return fail(code, "aborted: the app is quitting");
   }
   if (code != CURLE_OK) {
     response.body.clear();

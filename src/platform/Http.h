@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/TaskQueue.h"
@@ -12,6 +14,11 @@ struct HttpRequest {
   std::map<std::string, std::string> headers;
   long timeoutMs = 15000;
   std::size_t maxBytes = 8 * 1024 * 1024;
+  // An answer that comes slower than this for that long is given up (a server that trickles).
+  long lowSpeedBytesPerSecond = 64;
+  long lowSpeedSeconds = 10;
+  // Once set, the transfer stops within a few hundredths of a second (the app is quitting).
+  std::shared_ptr<const std::atomic<bool>> abort;
 };
 
 struct HttpResponse {
@@ -23,17 +30,24 @@ struct HttpResponse {
 };
 
 // GET on a worker thread; the answer is posted to the main thread's queue. Non-2xx answers,
-// answers above maxBytes, time-outs and TLS failures come back as errors.
+// answers above maxBytes, time-outs, too slow answers, aborts and TLS failures come back as errors.
 class Http {
  public:
   Http(WorkerPool& pool, TaskQueue& mainQueue);
   void get(HttpRequest request, std::function<void(HttpResponse)> done);
-  // Blocking form, for the worker itself and for tests.
+  // Blocking, on the calling worker; aborted with the others by abortTransfers().
+  HttpResponse perform(HttpRequest request) const;
+  // Blocking form without this object's abort, for tests.
   static HttpResponse getNow(const HttpRequest& request);
+
+  // Every transfer of this object, under way or still to start, ends at once with an error, so
+  // that quitting never waits for the network.
+  void abortTransfers() { abort_->store(true); }
 
  private:
   WorkerPool& pool_;
   TaskQueue& queue_;
+  std::shared_ptr<std::atomic<bool>> abort_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace platform

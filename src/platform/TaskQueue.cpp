@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <exception>
+#include <string>
+
+#include "platform/Log.h"
+
 namespace platform {
 
 void TaskQueue::post(std::function<void()> task) {
@@ -64,12 +69,19 @@ void WorkerPool::run() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;  // stopping, and nothing left to do
+      if (jobs_.empty()) break;  // stopping, and nothing left to do
       job = std::move(jobs_.front());
       jobs_.pop_front();
       ++busy_;
     }
-    job();
+    // A job that throws costs its own result only: the thread and the pool go on.
+    try {
+      job();
+    } catch (const std::exception& e) {
+      logLine(std::string("worker: a job failed: ") + e.what());
+    } catch (...) {
+      logLine("worker: a job failed: unknown exception");
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       --busy_;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AppHarness.h"
+#include "AssetOverlay.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "Objects/stickerBookGiftBox.h"
 #include "engine/Button.h"
@@ -517,4 +518,34 @@ TEST(Album, AGiftEarnedAwayFromTheMenuSurvivesARestart) {
   EXPECT_EQ(a.stickerBookPossibleStickers.size(), 44u);
   std::error_code ec;
   std::filesystem::remove_all(storage, ec);
+}
+
+TEST(Album, StickerPicturesThatCannotBeReadAreSkippedAndStayToEarn) {
+  AssetOverlay assets;
+  assets.truncate("stickerBook/1DL.png", 60);  // placed already
+  assets.write("stickerBook/1DR.png", "not a picture");  // the last one to earn
+  AppHarness app(1024, 768, [&](RuntimeOptions& o) { o.assets = assets.root(); });
+  ASSERT_TRUE(app.startToMenu());
+  Game& game = app.game();
+  const Ids left = {"1DR"};
+  seedPage(game, 1, left, without(StickersBook::allStickers(1), left));
+  StickersBook& a = openAlbum(app, true);
+  // The chain of placed stickers went on past the damaged one.
+  EXPECT_EQ(a.shownStickers.size(), StickersBook::allStickers(1).size() - 2);
+  ASSERT_NE(a.box, nullptr);
+  ASSERT_TRUE(app.until([&] { return a.box->frontBox != nullptr; }));
+
+  for (int tap = 0; tap < 2; ++tap) {
+    SCOPED_TRACE(tap);
+    app.tap(*a.box->frontBox);
+    // The box answers again once the sticker's picture has failed; the sticker is still to earn.
+    ASSERT_TRUE(app.until([&] { return a.box && a.box->listening; }, 300));
+    EXPECT_EQ(a.flying, nullptr);
+    EXPECT_EQ(a.stickerBookPossibleStickers, left);
+    EXPECT_EQ(a.howManyStickersInBox, 1);
+    expectStoredAgrees(game, a);
+  }
+  // Other requests of the album's chain still come: the palette opens.
+  app.tap(*a.paletteButton);
+  EXPECT_TRUE(app.until([&] { return a.palette != nullptr; }));
 }

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "cli_support.h"
 
@@ -22,7 +25,10 @@ bool isPng(const fs::path& file) {
   return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
 }
 
-class Cli : public clisupport::RunFolderTest {};
+class Cli : public clisupport::RunFolderTest {
+ protected:
+  std::string analyticsLog() const { return clisupport::fileText(dir_ / "storage" / "analytics.jsonl"); }
+};
 }  // namespace
 
 TEST_F(Cli, HeadlessFramesWriteAScreenshot) {
@@ -69,4 +75,59 @@ TEST_F(Cli, BadArgumentsAndScriptsAreRefusedWithAMessage) {
   Outcome help = runNitzi("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--screenshot FILE"), std::string::npos);
+}
+
+// At 1280x800: the second age group's icon and its "counting" button, then the two side animals.
+TEST_F(Cli, AWholeCountingRoundIsPlayedByTouchFromTheMenu) {
+  const fs::path script = dir_ / "count.txt";
+  std::ofstream out(script);
+  out << "60 tap 460 137\n"
+      << "120 tap 169 588\n";
+  // Left, then right: a left that was right counts at once (the right tap falls in the step);
+  // a wrong left is followed by the right answer, which counts nothing.
+  for (int cycle = 0; cycle < 80; ++cycle) {
+    const long frame = 200 + 60L * cycle;
+    out << frame << " tap 200 480\n" << frame + 30 << " tap 1080 480\n";
+  }
+  out.close();
+  Outcome run = runNitzi(common() + " --size 1280x800 --frames 5200 --input " + script.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string log = analyticsLog();
+  EXPECT_NE(log.find("\"screen_name\":\"COUNTING\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"count\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"theEvent\":\"Finish\""), std::string::npos) << log;
+}
+
+// At 1280x800: the third age group's icon and its "words" button, then every place a letter
+// tile can rest on, over and over. A word of L letters shifts the board by (6 - L) x 0.6 of the
+// cell side s (126 px here), so words of one parity share their tiles' places.
+TEST_F(Cli, AWholeSpellingSetIsPlayedByTouchFromTheMenu) {
+  const double W = 1280, H = 800, s = 126;
+  const double first = W - (W - 6 * 1.27 * s - 0.27 * s) / 2 - 1.27 * s;
+  const double y = 0.85 * H - 2.5 * s + 1.455 * s + 0.165 * s + 0.3122 * s;
+  std::vector<double> xs;
+  for (int length : {6, 5})
+    for (int i = 0; i < length; ++i) xs.push_back(first - i * 1.27 * s - (6 - length) * 0.6 * s + 0.185 * s + 0.3122 * s);
+  const fs::path script = dir_ / "words.txt";
+  std::ofstream out(script);
+  out << "60 tap 640 137\n"
+      << "120 tap 640 588\n";
+  long frame = 200;
+  // Each sweep in its own order: a wrong tile's flight back must not always hide the same place.
+  std::mt19937 order(5);
+  for (int sweep = 0; sweep < 70; ++sweep) {
+    std::shuffle(xs.begin(), xs.end(), order);
+    for (double x : xs) {
+      out << frame << " tap " << static_cast<int>(x) << " " << static_cast<int>(y) << "\n";
+      frame += 20;
+    }
+  }
+  out.close();
+  Outcome run = runNitzi(common() + " --size 1280x800 --frames " + std::to_string(frame + 600) + " --input " +
+                         script.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string log = analyticsLog();
+  EXPECT_NE(log.find("\"screen_name\":\"words\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"Words\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"theEvent\":\"finish_words\""), std::string::npos) << log;
 }

@@ -2,11 +2,14 @@
 // dialog, alerts that keep their own functions, the web-picture loader's failures and sharing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "Objects/Utils.h"
+#include "platform/Log.h"
 #include "platform/services/UrlOpener.h"
 #include "services_support.h"
 #include "support/LoopbackHttpServer.h"
@@ -131,14 +134,21 @@ TEST(ServicesRemote, TheUpdateDialogOpensTheStorePageAndQuitsOrLetsThemStay) {
 }
 
 TEST(ServicesRemote, EachAlertKeepsItsOwnFunctions) {
-  // The update dialog arrives while the exit dialog is open.
-  LoopbackHttpServer server;
-  server.set("/version.json", {200, "\"10.0\"", 1500});
-  auto app = appAsking(server, "5000");
+  // The update dialog arrives while the exit dialog is open: the server holds its answers until then.
+  std::atomic<bool> release{false};
+  LoopbackHttpServer server([&](const std::string& request, const std::atomic<bool>& stopping) {
+    while (!release && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool version = request.rfind("GET /version.json ", 0) == 0;
+    const std::string body = version ? "\"10.0\"" : "";
+    return std::string("HTTP/1.1 ") + (version ? "200" : "404") +
+           " X\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  });
+  auto app = appAsking(server, "30000");
   ASSERT_TRUE(app->startToMenu());
   Game& game = app->game();
   app->back();
   ASSERT_EQ(openTitles(game), std::vector<std::string>{kExitTitle});
+  release = true;
   ASSERT_TRUE(untilWall(*app, [&] { return game.dialogs().open().size() == 2; }));
   EXPECT_EQ(openTitles(game), (std::vector<std::string>{kExitTitle, kUpdateTitle}));
   // The back key closes the update dialog on top, as its "no".
@@ -177,13 +187,20 @@ TEST(ServicesRemote, AWebPictureWhoseFunctionThrowsIsCaughtAndAMissingOneIsRepor
   Game& game = app->game();
 
   bool arrived = false;
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
   game.utils->loadImageByUrl(server.base() + "pic.png", [&](std::shared_ptr<engine::Texture> texture) {
     arrived = texture != nullptr;
     throw std::runtime_error("drawn on a dead screen");
   });
   ASSERT_TRUE(untilWall(*app, [&] { return app->count("CrashCatch") > 0; }));
+  platform::setLogSink({});
   EXPECT_TRUE(arrived);
   EXPECT_EQ(app->count("CrashCatch", "drawn on a dead screen"), 1);
+  // Logged as well, so the failure is seen where there is no analytics.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("drawn on a dead screen") != std::string::npos; }),
+            1);
   EXPECT_TRUE(game.dialogs().open().empty());
 
   bool called = false;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,9 @@ std::vector<char> silentWav(int ms) {
 class SoundService : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("nitzi-sound-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps runs of the same test on one machine apart.
+    root_ = fs::temp_directory_path() / ("nitzi-sound-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "audio");
     for (auto [name, ms] : {std::pair{"short", 100}, {"mid", 200}, {"long", 1000}, {"loop", 300}}) {
       auto wav = silentWav(ms);

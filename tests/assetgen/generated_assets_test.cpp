@@ -221,7 +221,10 @@ TEST(GeneratedAssets, EverySoundOfTheShellExistsAndTheBuiltInSourceListsThemAll)
     SCOPED_TRACE(p.string());
     EXPECT_TRUE(isMp3(bytesOf(p)));
     // Built-in clips are not asset files: the sound service looks for files of these names.
-    EXPECT_FALSE(fs::exists(kAssets / "audio" / (name.get<std::string>() + ".mp3")));
+    // The one exception is the jingle, which the spelling game plays as a file: the same clip.
+    const fs::path file = kAssets / "audio" / (name.get<std::string>() + ".mp3");
+    if (name == "endLevel") EXPECT_EQ(bytesOf(file), bytesOf(p));
+    else EXPECT_FALSE(fs::exists(file));
     clips.emplace_back(name, textOf(p));
   }
   std::sort(clips.begin(), clips.end());

@@ -127,6 +127,7 @@ TEST(FontDescription, DamagedDescriptionsGiveErrorsNotCrashes) {
       {"no font element", "<fnt/>", false, 0},
       {"no size", "<font><info face=\"t\"/><common lineHeight=\"20\"/><chars/></font>", false, 0},
       {"no line height", "<font><info size=\"16\"/><chars/></font>", false, 0},
+      {"an absurd size", "<font><info size=\"9444444459\"/><common lineHeight=\"20\"/><chars/></font>", false, 0},
       {"no characters", "<font><info size=\"16\"/><common lineHeight=\"20\"/></font>", false, 0},
       {"only bad characters",
        "<font><info size=\"16\"/><common lineHeight=\"20\"/><chars><char id=\"x\"/></chars></font>", false, 1},
@@ -136,6 +137,12 @@ TEST(FontDescription, DamagedDescriptionsGiveErrorsNotCrashes) {
           <char id="66" x="500" y="0" width="8" height="12" xadvance="10"/></chars>
           <kernings><kerning first="65" second="oops" amount="-1"/></kernings></font>)",
        true, 2},
+      {"kerning pairs that are no code points",
+       R"(<font><info size="16"/><common lineHeight="20"/><chars>
+          <char id="65" x="0" y="0" width="8" height="12" xadvance="10"/></chars>
+          <kernings><kerning first="65" second="-7" amount="-1"/><kerning first="1e300" second="65" amount="-1"/>
+          <kerning first="65" second="65" amount="-1"/></kernings></font>)",
+       true, 1},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines;

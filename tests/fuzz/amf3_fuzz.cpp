@@ -4,12 +4,7 @@
 #include <string>
 
 #include "platform/Amf3.h"
-#include "platform/Log.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::setLogSink([](const std::string&) {});
-  return 0;
-}
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto result = platform::amf3::decode(data, size);

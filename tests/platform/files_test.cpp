@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -140,4 +142,71 @@ TEST(StorageFolder, DefaultFolderFollowsXdgDataHome) {
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
   else ::unsetenv("HOME");
+}
+
+TEST(Folders, FilesAboveTheirCapAreRefusedBeforeAnythingIsRead) {
+  TempDir tmp;
+  std::vector<std::string> log;
+  platform::setLogSink([&](const std::string& line) { log.push_back(line); });
+  struct Case {
+    std::string what;
+    fs::path file;
+    std::uintmax_t size;
+    bool reads;
+  };
+  StorageFolder store(tmp.path / "store");
+  const AssetFolder assets(tmp.path / "assets");
+  fs::create_directories(store.dir());
+  fs::create_directories(assets.root() / "fonts");
+  const std::vector<Case> cases = {
+      {"a sparse 64 GiB key", store.dir() / "barWidth", 64ull << 30, false},
+      {"a key one byte over", store.dir() / "giftsIndex", StorageFolder::kMaxKeyBytes + 1, false},
+      {"a key right at the cap", store.dir() / "stickersOnPage", StorageFolder::kMaxKeyBytes, true},
+      {"a 32 GiB atlas index", assets.root() / "General.xml", 32ull << 30, false},
+      {"an asset one byte over", assets.root() / "fonts" / "a.fnt", AssetFolder::kMaxAssetBytes + 1, false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(c.file).close();
+    fs::resize_file(c.file, c.size);
+  }
+  for (const auto& c : cases) {
+    log.clear();
+    const std::string name = c.file.filename().string();
+    auto bytes = c.file.parent_path() == store.dir() ? store.read(name)
+                                                      : assets.readBytes("GeneralAssets/" + fs::relative(c.file, assets.root()).string());
+    EXPECT_EQ(bytes.has_value(), c.reads) << c.what;
+    if (c.reads) {
+      EXPECT_EQ(bytes->size(), c.size) << c.what;
+      EXPECT_TRUE(log.empty()) << c.what;
+    } else {
+      ASSERT_EQ(log.size(), 1u) << c.what;
+      EXPECT_NE(log[0].find("over the limit"), std::string::npos) << log[0];
+    }
+  }
+  platform::setLogSink({});
+}
+
+TEST(StorageFolder, TemporariesOfInterruptedWritesAreRemovedAtStartUp) {
+  TempDir tmp;
+  StorageFolder store(tmp.path);
+  ASSERT_TRUE(store.write("barWidth", bytesOf("kept")));
+  ASSERT_TRUE(store.write(".hidden", bytesOf("a key too")));
+  // What writes cut short by a kill leave behind, and names that only look alike.
+  for (const char* name : {".barWidth.tmp-a1B2c3", ".giftsIndex.tmp-XXXXXX", "..hidden.tmp-000000"})
+    std::ofstream(tmp.path / name) << "half";
+  for (const char* name : {"notes.tmp-abcdef", ".barWidth.tmp-abc", ".tmp-abcdef"}) std::ofstream(tmp.path / name) << "x";
+  fs::create_directories(tmp.path / ".shares.tmp-abcdef");
+
+  std::vector<std::string> log;
+  platform::setLogSink([&](const std::string& line) { log.push_back(line); });
+  EXPECT_EQ(store.removeStaleTemporaries(), 3);
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(store.removeStaleTemporaries(), 0);
+  EXPECT_EQ(log.size(), 1u) << "nothing to say the second time";
+  platform::setLogSink({});
+  EXPECT_EQ(namesIn(tmp.path), (std::set<std::string>{"barWidth", ".hidden", "notes.tmp-abcdef", ".barWidth.tmp-abc",
+                                                      ".tmp-abcdef", ".shares.tmp-abcdef"}));
+  EXPECT_EQ(store.read("barWidth"), bytesOf("kept"));
+  StorageFolder absent(tmp.path / "never");
+  EXPECT_EQ(absent.removeStaleTemporaries(), 0);
 }

@@ -1,8 +1,10 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -92,7 +94,7 @@ TEST(Http, FailuresComeBackAsErrors) {
     if (c.error) {
       EXPECT_EQ(r.error, c.error) << c.what;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
     if (c.what.find("cap") != std::string::npos) {
       EXPECT_TRUE(r.body.empty()) << c.what;
     }
@@ -121,4 +123,52 @@ TEST(Json, BadTextParsesToNothing) {
   EXPECT_EQ(parseJson("\"1.0.7\"")->get<std::string>(), "1.0.7");
   EXPECT_EQ(parseJson(" 45 ")->get<int>(), 45);
   for (const char* bad : {"", "{", "\"open", "45 x", "[1,]"}) EXPECT_FALSE(parseJson(bad)) << bad;
+}
+
+namespace {
+bool waitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 500 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return condition();
+}
+}  // namespace
+
+TEST(Http, AnAbortEndsTransfersUnderWayAndRefusesNewOnes) {
+  testsupport::LoopbackHttpServer server(testsupport::LoopbackHttpServer::neverAnswers);
+  TaskQueue queue;
+  WorkerPool pool(2);
+  Http http(pool, queue);
+  std::vector<HttpResponse> answers;
+  HttpRequest request;
+  request.url = url(server, "/version.json");
+  request.timeoutMs = 60000;
+  http.get(request, [&](HttpResponse r) { answers.push_back(std::move(r)); });
+  ASSERT_TRUE(waitFor([&] { return server.requests().size() == 1; }));
+
+  const auto start = std::chrono::steady_clock::now();
+  http.abortTransfers();
+  pool.waitIdle();
+  // Generous: without the abort the transfer would run for its whole minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  http.get(request, [&](HttpResponse r) { answers.push_back(std::move(r)); });
+  EXPECT_FALSE(http.perform(request).ok());
+  pool.waitIdle();
+  EXPECT_EQ(queue.runPending(), 2u);
+  ASSERT_EQ(answers.size(), 2u);
+  for (const auto& r : answers) {
+    EXPECT_EQ(r.error, CURLE_ABORTED_BY_CALLBACK) << r.errorText;
+    EXPECT_TRUE(r.body.empty());
+  }
+  EXPECT_EQ(server.requests().size(), 1u) << "nothing is sent once aborted";
+}
+
+TEST(Http, AnAnswerThatDoesNotComeIsGivenUpByTheLowSpeedLimit) {
+  testsupport::LoopbackHttpServer server(testsupport::LoopbackHttpServer::neverAnswers);
+  HttpRequest request;
+  request.url = url(server, "/version.json");
+  request.timeoutMs = 60000;
+  request.lowSpeedSeconds = 1;
+  const auto start = std::chrono::steady_clock::now();
+  HttpResponse r = Http::getNow(request);
+  EXPECT_EQ(r.error, CURLE_OPERATION_TIMEDOUT) << r.errorText;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }

@@ -159,14 +159,26 @@ TEST(Versions, CompareDottedNumbers) {
                                          {"01.2", "1.02", 0},
                                          {"1.0", "1.0.1", -1},
                                          {"99999999999999999999.1", "99999999999999999999.0", 1},
-                                         {"1.0.beta", "1.0.5", 1},
-                                         {"1.0.beta", "1.0.alpha", 1},
-                                         {" 1.2 ", "1.2", 0},
-                                         {"", "0", 0},
-                                         {"1", "", 1}}) {
+                                         {"2", "1.9.9", 1}}) {
     EXPECT_EQ(compareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
     EXPECT_EQ(compareVersions(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
   }
+}
+
+TEST(Versions, TextsThatAreNotDottedWholeNumbersAreIgnoredWithALogLine) {
+  for (const std::string& text :
+       {std::string("error"), std::string("1.0.0-beta"), std::string("1.0.beta"), std::string("1.0\0" "9", 5),
+        std::string(""), std::string(" 1.2 "), std::string("1..2"), std::string(".1"), std::string("1."),
+        std::string("-1"), std::string("+2"), std::string("1e5"), std::string("١.٢")}) {
+    EXPECT_FALSE(isVersion(text)) << text;
+    servicetest::LogCapture log;
+    EXPECT_EQ(compareVersions(text, "1.0"), std::nullopt) << text;
+    EXPECT_EQ(compareVersions("1.0", text), std::nullopt) << text;
+    ASSERT_EQ(log.lines.size(), 2u) << text;
+    EXPECT_NE(log.lines[0].find("not dotted whole numbers"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(log.lines[0].find('\0'), std::string::npos) << "a NUL is shown escaped";
+  }
+  for (const char* text : {"0", "2", "1.10", "2.9.0", "007"}) EXPECT_TRUE(isVersion(text)) << text;
 }
 
 TEST(RemoteConfig, ParsesWholeSecondsAtTheStart) {

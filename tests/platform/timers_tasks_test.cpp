@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Lifetime.h"
+#include "platform/Log.h"
 #include "platform/TaskQueue.h"
 #include "platform/Timers.h"
 
@@ -77,4 +81,26 @@ TEST(LifeToken, BoundCallbackDoesNothingAfterTheTokenEnds) {
   clock.step(10);
   timers.advance();
   EXPECT_EQ(hits, 10);
+}
+
+TEST(TaskQueue, AWorkerJobThatThrowsIsLoggedAndThePoolGoesOn) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(line);
+  });
+  std::atomic<int> done{0};
+  {
+    platform::WorkerPool pool(1);
+    pool.submit([] { throw std::bad_alloc(); });
+    pool.submit([] { throw 7; });
+    pool.submit([&] { ++done; });
+    pool.waitIdle();
+    EXPECT_EQ(done.load(), 1);
+  }
+  platform::setLogSink({});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("bad_alloc"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("unknown exception"), std::string::npos) << lines[1];
 }

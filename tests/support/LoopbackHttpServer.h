@@ -57,6 +57,12 @@ class LoopbackHttpServer {
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
+  // A responder that accepts every request and never answers, until the server stops.
+  static std::string neverAnswers(const std::string&, const std::atomic<bool>& stopping) {
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return "";
+  }
+
   bool listening() const { return port_ != 0; }
   int port() const { return port_; }
   // "http://127.0.0.1:PORT/" followed by path (without its leading '/').

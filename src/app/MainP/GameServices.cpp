@@ -70,9 +70,11 @@ void Game::sendRemoteRequests() {
     if (v.kind == Kind::SecurityError) return GAScreen("fireBase notAllowedServer Error:" + std::to_string(v.error));
     if (v.kind == Kind::IoError) return GAScreen("fireBase notFoundServer Error:" + std::to_string(v.error));
     if (v.kind != Kind::Text) return;
+    // Dotted numbers, so that 10.0 is newer than 9.9; a text that is no version is ignored.
+    const auto newer = platform::compareVersions(v.text, thisMobileVersion);
+    if (!newer) return;
     storeVersion = v.text;
-    // Dotted numbers, so that 10.0 is newer than 9.9.
-    if (platform::compareVersions(storeVersion, thisMobileVersion) <= 0) return;
+    if (*newer <= 0) return;
     showAlertWithOptions(
         "גרסה חדשה!", "קיימת גרסה חדשה עם משחקים חדשים, מוזמנים להוריד כעת", "הורד",
         [this] {

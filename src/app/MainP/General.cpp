@@ -2,6 +2,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/Utils.h"
+#include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
 
 std::shared_ptr<engine::TextureAtlas> General::ta;
@@ -15,3 +16,8 @@ void General::init(Game& game) {
 }
 
 void General::reset() { ta.reset(); }
+
+std::shared_ptr<engine::Texture> General::emptyTexture() {
+  auto t = ta ? ta->getTexture("emtyTexture") : nullptr;
+  return t ? t : engine::Texture::empty(4, 4);
+}

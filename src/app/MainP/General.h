@@ -2,8 +2,9 @@
 #include <memory>
 
 namespace engine {
+class Texture;
 class TextureAtlas;
-}
+}  // namespace engine
 class Game;
 
 // The shared atlas, loaded once at start-up and kept for the whole run.
@@ -12,6 +13,8 @@ class General {
   static std::shared_ptr<engine::TextureAtlas> ta;
   // Starts the atlas load; calls GeneralLoadFinish of the game when both files have arrived.
   static void init(Game& game);
+  // The shared atlas's empty placeholder ("emtyTexture"), or a blank one before it has loaded.
+  static std::shared_ptr<engine::Texture> emptyTexture();
   // Releases the atlas (the end of the run, and tests that start the app again).
   static void reset();
 };

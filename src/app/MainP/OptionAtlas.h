@@ -9,28 +9,31 @@ namespace engine {
 class TextureAtlas;
 }
 class Game;
+class Istate;
 class Play;
 
 namespace optionatlas {
-// Loads the atlas on the loader and hands it to the quiz screen that asked, if that screen is
-// still the current one.
+// Loads the atlas on the loader and hands it to the screen that is current now, if that screen
+// is still the current one when the atlas arrives.
 void load(Game& game, OwnAtlasLoader& loader, const std::string& base,
-          std::function<void(Play&, std::shared_ptr<engine::TextureAtlas>)> arrived);
+          std::function<void(Istate&, std::shared_ptr<engine::TextureAtlas>)> arrived);
 }  // namespace optionatlas
 
-// A static loader of one of the quiz's option atlases (its own loaders, its atlas in a static
-// field). `Set` names the atlas (kPath) and what the screen does when it arrives (arrived).
-// The screen releases the atlas when it is left.
-template <class Set>
+// A learning game's static atlas loader (its own loaders, its atlas in a static field).
+// `Set` names the atlas (kPath) and what the screen does when it arrives (arrived, given the
+// screen as a `ForScreen`). The screen releases the atlas when it is left.
+template <class Set, class ForScreen = Play>
 class OptionAtlas {
  public:
   static inline std::shared_ptr<engine::TextureAtlas> ta;
   static inline Game* game = nullptr;
   static void init(Game& g) {
     game = &g;
-    optionatlas::load(g, loader_, Set::kPath, [](Play& play, std::shared_ptr<engine::TextureAtlas> atlas) {
+    optionatlas::load(g, loader_, Set::kPath, [](Istate& current, std::shared_ptr<engine::TextureAtlas> atlas) {
+      auto* screen = dynamic_cast<ForScreen*>(&current);
+      if (!screen) return;
       ta = std::move(atlas);
-      Set::arrived(play);
+      Set::arrived(*screen);
     });
   }
   // Files of the load under way that have arrived.

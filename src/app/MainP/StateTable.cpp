@@ -5,18 +5,22 @@
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
 #include "states/Connect4.h"
+#include "states/Count.h"
+#include "states/FlyingLetters.h"
 #include "states/LogicStory.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
 #include "states/Play.h"
+#include "states/PlayLetters.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
 #include "states/SnakesNLeaders.h"
-#include "states/Stereogram.h"
-#include "states/TicTacToe.h"
 #include "states/Seires.h"
 #include "states/Sort.h"
+#include "states/Stereogram.h"
 #include "states/StickersBook.h"
+#include "states/TicTacToe.h"
+#include "states/Words.h"
 
 namespace states {
 namespace {
@@ -29,13 +33,17 @@ Factory make() {
 std::map<int, Factory>& factories() {
   static std::map<int, Factory> table = {
       {1, make<Play>()},
+      {2, make<PlayLetters>()},
+      {3, make<Count>()},
+      {4, make<Words>()},
+      {5, make<FlyingLetters>()},
       {7, make<LogicStory>()},
       {10, make<Matrix>()},
       {11, make<ScreeParents>()},
-      {22, make<Relax>()},
-      {25, make<Stereogram>()},
       {14, make<Seires>()},
       {16, make<Sort>()},
+      {22, make<Relax>()},
+      {25, make<Stereogram>()},
       {31, make<Monsters>()},
       {34, make<StickersBook>()},
       {28, make<SnakesNLeaders>()},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/AssetReads.h"
 #include "Runtime.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -33,13 +34,32 @@ std::shared_ptr<engine::Sprite> AdView::layer() {
   return layer_;
 }
 
+void AdView::prepare(const std::string& path) {
+  if (pictures_.count(path)) return;
+  pictures_[path] = nullptr;
+  assetreads::picture(runtime_, path, life_.bind([this, path](std::shared_ptr<engine::Texture> texture) {
+    if (texture) pictures_[path] = std::move(texture);
+    else pictures_.erase(path);  // logged; a show tries once more
+  }));
+}
+
+bool AdView::prepared(const std::string& path) const {
+  auto it = pictures_.find(path);
+  return it != pictures_.end() && it->second;
+}
+
 std::shared_ptr<engine::Sprite> AdView::picture(const std::string& path, platform::AdRect rect) {
-  auto bytes = runtime_.assets.readBytes(path);
-  std::string error;
-  auto texture = bytes ? engine::Texture::fromBytes(*bytes, &error) : nullptr;
+  std::shared_ptr<engine::Texture> texture = prepared(path) ? pictures_[path] : nullptr;
   if (!texture) {
-    platform::logLine("adverts: picture " + path + " cannot be shown " + error);
-    return nullptr;
+    // Not prepared (or not yet): decoded here, once.
+    auto bytes = runtime_.assets.readBytes(path);
+    std::string error;
+    texture = bytes ? engine::Texture::fromBytes(*bytes, &error) : nullptr;
+    if (!texture) {
+      platform::logLine("adverts: picture " + path + " cannot be shown " + error);
+      return nullptr;
+    }
+    pictures_[path] = texture;
   }
   // Keep the picture's shape inside the strip, centred.
   const double tw = texture->width(), th = texture->height();

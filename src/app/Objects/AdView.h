@@ -1,13 +1,16 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/Lifetime.h"
 #include "platform/services/Adverts.h"
 
 namespace engine {
 class Image;
 class Sprite;
+class Texture;
 }  // namespace engine
 class Runtime;
 
@@ -23,6 +26,9 @@ class AdView : public platform::AdPresenter {
   void showNative(const std::string& path, platform::AdRect rect) override;
   void hideNative() override;
   void showInterstitial(const std::string& path, std::function<void()> onClose) override;
+  // Decodes on a worker and keeps the picture, so its advert shows without a pause.
+  void prepare(const std::string& path) override;
+  bool prepared(const std::string& path) const;
 
   bool interstitialShowing() const { return static_cast<bool>(interstitial_); }
   // Closes a full-screen advert (the close button or the back key); false when none shows.
@@ -40,4 +46,7 @@ class AdView : public platform::AdPresenter {
   std::shared_ptr<engine::Sprite> banner_, native_;
   std::shared_ptr<engine::Sprite> interstitial_;
   std::function<void()> onClose_;
+  // Decoded pictures by path; null while the decode is under way.
+  std::map<std::string, std::shared_ptr<engine::Texture>> pictures_;
+  platform::LifeToken life_;
 };

@@ -2,22 +2,34 @@
 
 #include "engine/Texture.h"
 
-void AlbumPictureQueue::load(std::string path, Utils::TextureFn fn) {
-  waiting_.emplace_back(std::move(path), std::move(fn));
+void AlbumPictureQueue::load(std::string path, Utils::TextureFn fn, std::function<void()> failed) {
+  waiting_.push_back({std::move(path), std::move(fn), std::move(failed)});
   if (!inFlight_) next();
 }
 
 void AlbumPictureQueue::next() {
   if (waiting_.empty()) return;
-  auto [path, fn] = std::move(waiting_.front());
+  Request request = std::move(waiting_.front());
   waiting_.pop_front();
   inFlight_ = true;
   std::weak_ptr<char> alive = alive_;
-  utils_.loadImage(path, [this, alive, fn = std::move(fn)](std::shared_ptr<engine::Texture> texture) {
+  // Either answer ends the request; the function may have ended the queue's owner.
+  auto answered = [this, alive](const std::function<void()>& call) {
     if (alive.expired()) return;
     inFlight_ = false;
-    if (fn) fn(std::move(texture));
-    // The function may have ended the queue's owner.
+    call();
     if (!alive.expired() && !inFlight_) next();
-  });
+  };
+  utils_.loadImage(
+      request.path,
+      [answered, fn = std::move(request.fn)](std::shared_ptr<engine::Texture> texture) {
+        answered([&] {
+          if (fn) fn(std::move(texture));
+        });
+      },
+      [answered, failed = std::move(request.failed)] {
+        answered([&] {
+          if (failed) failed();
+        });
+      });
 }

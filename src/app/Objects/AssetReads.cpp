@@ -12,9 +12,11 @@ void picture(Runtime& rt, const std::string& path, std::function<void(std::share
     std::optional<engine::DecodedImage> image;
     std::string error;
     if (bytes) image = engine::Texture::decode(*bytes, &error);
-    rt.mainQueue.post([path, image = std::move(image), error, done = std::move(done)]() mutable {
+    const bool read = bytes.has_value();
+    rt.mainQueue.post([path, read, image = std::move(image), error, done = std::move(done)]() mutable {
       if (!image) {
-        platform::logLine("load: picture " + path + (error.empty() ? " is missing" : " is damaged: " + error));
+        // A file that could not be read was logged by the asset folder already.
+        if (read) platform::logLine("load: picture " + path + " is damaged: " + error);
         done(nullptr);
         return;
       }
@@ -26,8 +28,8 @@ void picture(Runtime& rt, const std::string& path, std::function<void(std::share
 void text(Runtime& rt, const std::string& path, std::function<void(std::optional<std::string>)> done) {
   rt.workers.submit([&rt, path, done = std::move(done)]() mutable {
     auto text = rt.assets.readText(path);
-    rt.mainQueue.post([path, text = std::move(text), done = std::move(done)]() mutable {
-      if (!text) platform::logLine("load: file " + path + " is missing");
+    // A file that could not be read was logged by the asset folder already.
+    rt.mainQueue.post([text = std::move(text), done = std::move(done)]() mutable {
       done(std::move(text));
     });
   });

@@ -20,6 +20,7 @@ struct Dialogs::Dialog {
   Open content;
   Closed closed;
   std::shared_ptr<engine::Sprite> layer;
+  bool sheet = false;
   bool done = false;
 };
 
@@ -46,6 +47,27 @@ void Dialogs::showActionSheet(const std::string& title, const std::vector<std::s
 }
 
 void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
+  d->sheet = sheet;
+  d->layer = layOut(d);
+  runtime_.engine->stage()->addChild(d->layer);
+  stack_.push_back(std::move(d));
+}
+
+void Dialogs::relayout() {
+  engine::Stage& stage = *runtime_.engine->stage();
+  for (auto& d : stack_) {
+    auto fresh = layOut(d);
+    // In the old one's place, so the order among dialogs and the other top layers stays.
+    const int index = d->layer ? stage.getChildIndex(d->layer.get()) : -1;
+    if (d->layer) d->layer->removeFromParent();
+    if (index >= 0) stage.addChildAt(fresh, index);
+    else stage.addChild(fresh);
+    d->layer = std::move(fresh);
+  }
+}
+
+std::shared_ptr<engine::Sprite> Dialogs::layOut(const std::shared_ptr<Dialog>& d) {
+  const bool sheet = d->sheet;
   engine::Stage& stage = *runtime_.engine->stage();
   const double W = stage.stageWidth(), H = stage.stageHeight();
   const double unit = std::min(W, H);
@@ -133,9 +155,7 @@ void Dialogs::show(std::shared_ptr<Dialog> d, bool sheet) {
     addButton(1, cardX + pad, y, w);
   }
 
-  d->layer = layer;
-  stage.addChild(layer);
-  stack_.push_back(std::move(d));
+  return layer;
 }
 
 void Dialogs::close(std::shared_ptr<Dialog> d, int chosen) {

@@ -28,6 +28,9 @@ class Dialogs {
   // A titled list of choices, one under the other.
   void showActionSheet(const std::string& title, const std::vector<std::string>& choices, Closed closed);
 
+  // Lays every open dialog out again for the stage's present size (after a window resize).
+  void relayout();
+
   // The back key closes the topmost dialog as "another close"; false when none is open.
   bool backKey();
 
@@ -43,6 +46,8 @@ class Dialogs {
  private:
   struct Dialog;
   void show(std::shared_ptr<Dialog> dialog, bool sheet);
+  // The dialog's layer for the stage's present size.
+  std::shared_ptr<engine::Sprite> layOut(const std::shared_ptr<Dialog>& dialog);
   // By value: the stack's own reference goes away inside.
   void close(std::shared_ptr<Dialog> dialog, int chosen);
 

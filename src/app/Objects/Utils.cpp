@@ -26,20 +26,25 @@ void Utils::guarded(const std::function<void()>& call) {
   try {
     call();
   } catch (const std::exception& e) {
+    platform::logLine(std::string("load: a loader's function failed: ") + e.what());
     game_.GAEvent("CrashCatch", e.what());
   } catch (...) {
+    platform::logLine("load: a loader's function failed: unknown exception");
     game_.GAEvent("CrashCatch", "unknown exception");
   }
 }
 
 void Utils::fetchPicture(Loader& loader, const std::string& path,
-                         std::function<void(std::shared_ptr<engine::Texture>)> done) {
+                         std::function<void(std::shared_ptr<engine::Texture>)> done, std::function<void()> failed) {
   const std::uint64_t serial = ++loader.serial;
   std::weak_ptr<char> alive = alive_;
-  // A missing picture gives no answer: the screen that waits stays as far as it got.
-  assetreads::picture(game_.runtime(), path, [&loader, alive, serial, done = std::move(done)](auto texture) {
-    if (!alive.expired() && loader.serial == serial && texture) done(std::move(texture));
-  });
+  // Without `failed`, a missing picture gives no answer: the screen that waits stays as far as it got.
+  assetreads::picture(game_.runtime(), path,
+                      [&loader, alive, serial, done = std::move(done), failed = std::move(failed)](auto texture) {
+                        if (alive.expired() || loader.serial != serial) return;
+                        if (texture) done(std::move(texture));
+                        else if (failed) failed();
+                      });
 }
 
 void Utils::fetchText(Loader& loader, const std::string& path, std::function<void(std::string)> done) {
@@ -50,10 +55,13 @@ void Utils::fetchText(Loader& loader, const std::string& path, std::function<voi
   });
 }
 
-void Utils::loadImage(const std::string& path, TextureFn fn) {
-  fetchPicture(picture_, path, [this, fn = std::move(fn)](std::shared_ptr<engine::Texture> texture) {
-    guarded([&] { fn(std::move(texture)); });
-  });
+void Utils::loadImage(const std::string& path, TextureFn fn, std::function<void()> failed) {
+  std::function<void()> onFailure;
+  if (failed) onFailure = [this, failed = std::move(failed)] { guarded(failed); };
+  fetchPicture(
+      picture_, path,
+      [this, fn = std::move(fn)](std::shared_ptr<engine::Texture> texture) { guarded([&] { fn(std::move(texture)); }); },
+      std::move(onFailure));
 }
 
 void Utils::loadImageByUrl(const std::string& url, TextureFn fn, std::function<void()> failed) {
@@ -68,7 +76,7 @@ void Utils::loadImageByUrl(const std::string& url, TextureFn fn, std::function<v
                         failed = std::move(failed)]() mutable {
     platform::HttpRequest request;
     request.url = url;
-    platform::HttpResponse response = platform::Http::getNow(request);
+    platform::HttpResponse response = rt.http.perform(std::move(request));
     std::optional<engine::DecodedImage> image;
     std::string error;
     if (response.ok()) image = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(response.body.data()),

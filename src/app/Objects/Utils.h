@@ -29,7 +29,8 @@ class Utils {
   explicit Utils(Game& game);
   ~Utils();
 
-  void loadImage(const std::string& path, TextureFn fn);
+  // `failed`, when given, runs instead of fn when the picture is missing or damaged.
+  void loadImage(const std::string& path, TextureFn fn, std::function<void()> failed = nullptr);
   // A failed download is reported (event, and an alert while the asking screen is still the
   // current one) and then `failed` runs, so the caller can undo what it started.
   void loadImageByUrl(const std::string& url, TextureFn fn, std::function<void()> failed = nullptr);
@@ -79,8 +80,10 @@ class Utils {
     std::uint64_t serial = 0;
   };
   struct FilePair;
-  // Reads and decodes on a worker; `done` runs on the main thread unless the loader moved on.
-  void fetchPicture(Loader& loader, const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);
+  // Reads and decodes on a worker; `done` runs on the main thread unless the loader moved on,
+  // and `failed` (if any) in its place for a missing or damaged picture.
+  void fetchPicture(Loader& loader, const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done,
+                    std::function<void()> failed = nullptr);
   void fetchText(Loader& loader, const std::string& path, std::function<void(std::string)> done);
   // A picture and its text index on the shared file pair; the second to arrive completes.
   void loadPair(const std::string& base, const std::string& textExtension, std::function<void(FilePair&)> complete);

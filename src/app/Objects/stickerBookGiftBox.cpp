@@ -135,6 +135,12 @@ void stickerBookGiftBox::loadMonsterPart(std::size_t index) {
                          album_.setImagePartBeforeGettingToPlace(picture, id, number, quarter,
                                                                  {slot->x(), slot->y()});
                        });
+                     }),
+                     // The sticker stays in the list to earn; the box can be tapped again.
+                     life_.bind([this] {
+                       stickerId.clear();
+                       addListenersToButtomAndTop();
+                       album_.shakeBox = true;
                      }));
 }
 

@@ -9,9 +9,11 @@ void Screen::later(std::function<void()> fn) { game.runtime().mainQueue.post(lif
 void Screen::after(double ms, std::function<void()> fn) { game.runtime().timers.after(ms, life.bind(std::move(fn))); }
 
 void Screen::whenAdded(std::function<void()> fn) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this, fn = std::move(fn)](engine::Event&) {
+  addEventListener(engine::EventType::AddedToStage, life.bind([this, fn = std::move(fn)](engine::Event&) mutable {
+    // Out of the listener first: removing it may release this closure.
+    auto run = std::move(fn);
     removeEventListeners(engine::EventType::AddedToStage);
-    fn();
+    run();
   }));
 }
 

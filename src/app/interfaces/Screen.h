@@ -1,10 +1,16 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/DisplayObjectContainer.h"
 #include "interfaces/Istate.h"
 #include "platform/Lifetime.h"
 
+namespace engine {
+class Image;
+class Texture;
+}  // namespace engine
 class Game;
 
 // The common base of the app's screens: a display container that implements Istate and owns

@@ -45,11 +45,8 @@ void PlayGenericSound::load(Slot slot, const std::string& name, std::function<vo
                    onLoaded = std::move(onLoaded)]() mutable {
     platform::SoundClipPtr clip = file.empty() ? nullptr : audio.loadFile(file);
     queue_.post([this, alive, serial, slot, clip, onLoaded = std::move(onLoaded)] {
-      if (alive.expired() || loadSerial_[slot] != serial) return;
-      if (!clip) {
-        platform::logLine("sound: could not decode a sound file");
-        return;
-      }
+      // A clip that could not be read or decoded was logged by Audio with its reason.
+      if (alive.expired() || loadSerial_[slot] != serial || !clip) return;
       onLoaded(clip);
     });
   });

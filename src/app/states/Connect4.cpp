@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Filters.h"

@@ -31,11 +31,6 @@ const std::array<const char*, 10> Play::kDigits2 = {"0yellow", "1blue",   "2red"
                                                     "5orange", "6purple", "7brown", "8grey",  "9black"};
 
 namespace {
-std::shared_ptr<engine::Texture> emptyTexture() {
-  auto t = General::ta ? General::ta->getTexture("emtyTexture") : nullptr;
-  return t ? t : engine::Texture::empty(4, 4);
-}
-
 double random01() { return platform::Random::shared().next(); }
 }  // namespace
 
@@ -67,7 +62,7 @@ void Play::backgroundArrived(std::shared_ptr<engine::Texture> texture) {
   const auto frameSize = proportion.calcProportion(0.9 * W, 0.6 * H, 1.6);
   const auto frameXY = proportion.calcXY(0.05 * W, 4, 0.9 * W, 0.6 * H, frameSize[0], frameSize[1]);
   const double fw = frameSize[0], fh = frameSize[1];
-  puzzleBack = std::make_shared<engine::Image>(emptyTexture());
+  puzzleBack = std::make_shared<engine::Image>(General::emptyTexture());
   puzzleBack->setTouchable(false);
   puzzleBack->setWidth(fw);
   puzzleBack->setHeight(fh);
@@ -76,7 +71,7 @@ void Play::backgroundArrived(std::shared_ptr<engine::Texture> texture) {
   frameLoader_.load(game.runtime(), "GeneralAssets/bigscreen.png",
                     life.bind([this](std::shared_ptr<engine::Texture> t) { frameArrived(std::move(t)); }));
 
-  puzzletrans = std::make_shared<engine::Image>(emptyTexture());
+  puzzletrans = std::make_shared<engine::Image>(General::emptyTexture());
   puzzletrans->setWidth(fw);
   puzzletrans->setHeight(fh);
   puzzletrans->setPosition(frameXY[0], frameXY[1]);
@@ -138,18 +133,6 @@ void Play::whatAreWeLearning(const std::string& what) {
   }
   imagesForButtons.assign(set->begin(), set->end());
   init(game);
-}
-
-void Play::loadOptionSet(Game& game, OwnAtlasLoader& loader, const std::string& base,
-                         std::function<void(Play&, std::shared_ptr<engine::TextureAtlas>)> fn) {
-  std::weak_ptr<engine::DisplayObject> asker = game.currentScreen;
-  Game* g = &game;
-  loader.load(game.runtime(), base, [g, asker, fn = std::move(fn)](std::shared_ptr<engine::TextureAtlas> atlas) {
-    // A screen that is still alive means its Game is too.
-    auto screen = asker.lock();
-    if (!screen || g->currentScreen != screen) return;
-    if (auto* play = dynamic_cast<Play*>(g->current_state)) fn(*play, std::move(atlas));
-  });
 }
 
 void Play::takeOptionAtlas(const std::shared_ptr<engine::TextureAtlas>& atlas) {

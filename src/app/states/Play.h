@@ -61,10 +61,6 @@ class Play : public Screen, public Resumable {
 
   // Two different option indices, each round(random x 9): 0 and 9 come half as often.
   static std::array<int, 2> drawTwoOptions();
-  // Loads an option atlas for the quiz screen that is current now and hands it over only while
-  // that screen is still the current one.
-  static void loadOptionSet(Game& game, OwnAtlasLoader& loader, const std::string& base,
-                            std::function<void(Play&, std::shared_ptr<engine::TextureAtlas>)> fn);
 
   std::vector<std::string> imagesForButtons;
   std::array<int, 2> whichNumbers{0, 0};

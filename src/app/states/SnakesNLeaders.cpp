@@ -1,7 +1,7 @@
 #include "states/SnakesNLeaders.h"
 
 #include "MainP/Game.h"
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Utils.h"
 #include "Objects/snakesNLeaders/SnakesRules.h"
 #include "engine/Button.h"

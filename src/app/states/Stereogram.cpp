@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MainP/Game.h"
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/BackgroundTiles.h"
 #include "Objects/Utils.h"
 #include "Runtime.h"

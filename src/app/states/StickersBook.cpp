@@ -128,8 +128,9 @@ StickersBook::StickersBook(Game& game) : Screen(game), pictures_(*game.utils) {
   whenAdded([this] { setUp(); });
 }
 
-void StickersBook::loadPicture(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> fn) {
-  pictures_.load(path, life.bind(std::move(fn)));
+void StickersBook::loadPicture(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> fn,
+                               std::function<void()> failed) {
+  pictures_.load(path, life.bind(std::move(fn)), failed ? life.bind(std::move(failed)) : std::function<void()>());
 }
 
 void StickersBook::setUp() {
@@ -276,15 +277,20 @@ void StickersBook::loadPlacedStickers(std::vector<std::string> ids, std::size_t 
   }
   loading = true;
   const std::string id = ids[next];
-  loadPicture(stickerPath(id), [this, ids = std::move(ids), next, id](std::shared_ptr<engine::Texture> t) mutable {
-    const auto at = placeOf(id);
-    const double s = stickerSide();
-    auto image = sizedImage(std::move(t), s, s, at.x, at.y);
-    image->setTouchable(false);
-    stickerLayer->addChild(image);
-    shownStickers.push_back(image);
-    loadPlacedStickers(std::move(ids), next + 1);
-  });
+  // A sticker whose picture cannot be read is left out; the ones after it still come.
+  auto skip = [this, ids, next]() mutable { loadPlacedStickers(std::move(ids), next + 1); };
+  loadPicture(
+      stickerPath(id),
+      [this, ids = std::move(ids), next, id](std::shared_ptr<engine::Texture> t) mutable {
+        const auto at = placeOf(id);
+        const double s = stickerSide();
+        auto image = sizedImage(std::move(t), s, s, at.x, at.y);
+        image->setTouchable(false);
+        stickerLayer->addChild(image);
+        shownStickers.push_back(image);
+        loadPlacedStickers(std::move(ids), next + 1);
+      },
+      std::move(skip));
 }
 
 void StickersBook::placedStickersDone() {

@@ -45,8 +45,10 @@ class StickersBook : public Screen {
   void setImagePartBeforeGettingToPlace(std::shared_ptr<engine::Texture> picture, const std::string& id,
                                         int pictureNumber, const std::string& quarter, engine::Point from);
   void boxGotEmpty();
-  // A picture request of the album's chain (pages, stickers, palette), served in turn.
-  void loadPicture(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> fn);
+  // A picture request of the album's chain (pages, stickers, palette), served in turn; `failed`
+  // runs instead of fn when the picture is missing or damaged, and the chain goes on.
+  void loadPicture(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> fn,
+                   std::function<void()> failed = nullptr);
 
   // ---- the album's tables ----
   // Top-left corner of each picture's block of stickers, as fractions of the page picture.

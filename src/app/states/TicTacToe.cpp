@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MainP/Game.h"
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"

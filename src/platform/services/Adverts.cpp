@@ -381,6 +381,10 @@ void LocalAdNetwork::initialise(std::function<void()> onInitialised) {
     logLine("adverts are absent (setting ads.mode): the network never initialises");
     return;
   }
+  if (core_->presenter) {
+    for (const char* picture : {kBannerPicture, kNativePicture}) core_->presenter->prepare(picture);
+    core_->presenter->prepare(core_->interstitialPicture());
+  }
   core_->later(life_.bind([core = core_, done = std::move(onInitialised)] {
     core->initialised = true;
     if (done) done();

@@ -58,6 +58,8 @@ class AdPresenter {
   virtual void showNative(const std::string& path, AdRect rect) = 0;
   virtual void hideNative() = 0;
   virtual void showInterstitial(const std::string& path, std::function<void()> onClose) = 0;
+  // A picture that may be shown later: worth decoding now, off the main thread.
+  virtual void prepare(const std::string& path) { (void)path; }
 };
 
 struct BannerListener {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -55,11 +56,20 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-std::string_view trim(std::string_view s) {
-  const char* space = " \t\r\n";
-  auto first = s.find_first_not_of(space);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(space) - first + 1);
+// A remote text in a log line: control bytes (a NUL among them) shown as escapes, and cut short.
+std::string printableText(std::string_view s) {
+  std::string out;
+  for (char c : s.substr(0, 64)) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  if (s.size() > 64) out += "...";
+  return out;
 }
 
 }  // namespace
@@ -131,30 +141,31 @@ RemoteValue RemoteConfig::fromResponse(const HttpResponse& response) {
   return value;
 }
 
-int compareVersions(std::string_view a, std::string_view b) {
-  a = trim(a);
-  b = trim(b);
+bool isVersion(std::string_view text) {
+  if (text.empty()) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = text.find('.', start);
+    if (!allDigits(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start)))
+      return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+std::optional<int> compareVersions(std::string_view a, std::string_view b) {
+  for (std::string_view v : {a, b}) {
+    if (isVersion(v)) continue;
+    logLine("version text \"" + printableText(v) + "\" is not dotted whole numbers; ignored");
+    return std::nullopt;
+  }
   while (!a.empty() || !b.empty()) {
     auto cut = [](std::string_view& s) {
       auto dot = s.find('.');
       std::string_view part = s.substr(0, dot);
       s = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
-      return part;
+      return part.empty() ? std::string_view("0") : part;
     };
-    std::string_view pa = cut(a), pb = cut(b);
-    if (pa.empty()) pa = "0";
-    if (pb.empty()) pb = "0";
-    const bool na = allDigits(pa), nb = allDigits(pb);
-    int c;
-    if (na && nb) {
-      c = compareDigits(pa, pb);
-    } else if (na != nb) {
-      c = na ? -1 : 1;
-    } else {
-      int t = pa.compare(pb);
-      c = t < 0 ? -1 : (t > 0 ? 1 : 0);
-    }
-    if (c != 0) return c;
+    if (int c = compareDigits(cut(a), cut(b)); c != 0) return c;
   }
   return 0;
 }

@@ -55,10 +55,14 @@ class RemoteConfig {
   LifeToken life_;
 };
 
-// -1, 0 or 1 as a is older than, the same as or newer than b, comparing dotted parts: numbers
-// as numbers ("10.0" > "9.9"), a part that is not a number as text and after any number, and a
-// missing part as 0 ("2.9" == "2.9.0").
-int compareVersions(std::string_view a, std::string_view b);
+// A version is whole numbers joined by single dots ("2", "1.10", "2.9.0"), nothing else: no
+// sign, space, letter, suffix ("1.0.0-beta") or empty part.
+bool isVersion(std::string_view text);
+
+// -1, 0 or 1 as a is older than, the same as or newer than b, comparing dotted parts as numbers
+// ("10.0" > "9.9"), a missing part as 0 ("2.9" == "2.9.0"). Nothing, with a log line, when
+// either is not a version.
+std::optional<int> compareVersions(std::string_view a, std::string_view b);
 
 // The whole number of seconds at the start of a text ("25", "25.7", " 25s"); nothing for a text
 // that does not start with one, and for 0 or a negative number. Too large a number gives INT_MAX.

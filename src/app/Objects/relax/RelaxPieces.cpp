@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "Objects/AtlasPictures.h"
+#include "Objects/AtlasPicture.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "platform/Random.h"

@@ -1,0 +1,5 @@
+#include "MainP/WordsGreen.h"
+
+#include "states/Words.h"
+
+void WordsGreen::arrived(Words& words) { words.startWords(); }

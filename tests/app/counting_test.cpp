@@ -1,0 +1,203 @@
+// The counting game: which side animal does the board show more often?
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "AppHarness.h"
+#include "MainP/counting.h"
+#include "Objects/AdView.h"
+#include "Objects/MenuButton.h"
+#include "Objects/SetAnimation.h"
+#include "Objects/counting/CountingBigPicture.h"
+#include "Objects/rabbit_animation.h"
+#include "engine/Image.h"
+#include "managers/PlayGenericSound.h"
+#include "platform/Random.h"
+#include "services_support.h"
+#include "states/Count.h"
+#include "states/Menu.h"
+
+namespace {
+
+Count* counting_(AppHarness& app) { return dynamic_cast<Count*>(app.game().current_state); }
+
+bool boardReady(AppHarness& app) {
+  Count* c = counting_(app);
+  return c && c->bp && c->setan && c->setan->rabbit_anim && c->allowClick;
+}
+
+Count& openFromMenu(AppHarness& app) {
+  Menu& menu = *app.game().Menu_state;
+  menu.selectAge("2");
+  std::shared_ptr<engine::DisplayObject> button;
+  EXPECT_TRUE(app.until([&] {
+    for (auto& b : menu.games)
+      if (b->visible() && b->name() == "counting") button = b;
+    return button != nullptr;
+  }));
+  app.tap(*button);
+  EXPECT_TRUE(app.until([&] { return boardReady(app); }));
+  return *counting_(app);
+}
+
+engine::Image& side(Count& c, bool wantRight) {
+  const bool leftMore = c.bp->left > c.bp->right;
+  return *(leftMore == wantRight ? c.leftAnimal : c.rightAnimal);
+}
+
+// Taps the side the board shows more often and waits until the next question is open.
+void answerRight(AppHarness& app, Count& c) {
+  const int before = c.countLevelSuccess;
+  app.tap(side(c, true));
+  EXPECT_EQ(c.countLevelSuccess, before + 1);
+  EXPECT_FALSE(c.allowClick) << "taps wait for the strip's step";
+}
+
+}  // namespace
+
+TEST(Counting, BoardsFollowTheLevelTable) {
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  app.game().changeState(Game::COUNTING);
+  ASSERT_TRUE(app.until([&] { return boardReady(app); }));
+  Count& c = *counting_(app);
+  for (int k = 0; k <= 9; ++k) {
+    SCOPED_TRACE(k);
+    const int L = static_cast<int>(std::floor(3 + 0.4 * k + 1e-9));
+    std::set<int> rights;
+    for (int deal = 0; deal < 300; ++deal) {
+      c.levelStep = k;
+      c.comeBackFromMovie();
+      auto& bp = *c.bp;
+      ASSERT_NE(c.animalleft, c.animalRight);
+      const std::string leftName = Count::animalsArray[static_cast<std::size_t>(c.animalleft)];
+      const std::string rightName = Count::animalsArray[static_cast<std::size_t>(c.animalRight)];
+      ASSERT_EQ(c.leftAnimal->name(), leftName);
+      ASSERT_EQ(c.rightAnimal->name(), rightName);
+      ASSERT_EQ(bp.left, L);
+      ASSERT_EQ(bp.cellsNamed(leftName), L);
+      ASSERT_EQ(bp.cellsNamed(rightName), bp.right);
+      ASSERT_TRUE(std::abs(bp.right - L) == 1 || std::abs(bp.right - L) == 2) << bp.right;
+      rights.insert(bp.right - L);
+      const int fillers = 16 - bp.cellsNamed("empty") - L - bp.right;
+      ASSERT_EQ(fillers, std::min(L - 2, 16 - L - bp.right));
+      // Fillers take the first free cells; empty cells are hidden.
+      bool seenEmpty = false;
+      for (const auto& cell : bp.bpPictures) {
+        if (cell->name() == "empty") {
+          seenEmpty = true;
+          ASSERT_EQ(cell->alpha(), 0);
+          continue;
+        }
+        ASSERT_EQ(cell->alpha(), 1);
+        const bool counted = cell->name() == leftName || cell->name() == rightName;
+        if (!counted) ASSERT_FALSE(seenEmpty) << "a filler after a free cell";
+      }
+    }
+    EXPECT_EQ(rights, (std::set<int>{-2, -1, 1, 2}));
+  }
+}
+
+TEST(Counting, RightAnswersRaiseTheLevelAndWrongTapsLowerIt) {
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  Count& c = openFromMenu(app);
+  PlayGenericSound& sound = *app.game().playSound;
+  EXPECT_TRUE(app.until([&] { return sound.mainBusy(); }, 5)) << "the question is asked at the first board";
+  EXPECT_EQ(c.bp->left, 3);
+  for (int i = 0; i < 3; ++i) {
+    const double x = c.setan->rabbit_anim->x();
+    answerRight(app, c);
+    ASSERT_TRUE(app.until([&] { return c.allowClick; }));
+    EXPECT_LT(c.setan->rabbit_anim->x(), x);
+  }
+  EXPECT_EQ(c.bp->left, 4);
+  ASSERT_TRUE(app.until([&] { return !sound.mainBusy(); }));
+  for (int i = 0; i < 4; ++i) {
+    app.tap(side(c, false));
+    EXPECT_TRUE(c.allowClick);
+    EXPECT_FALSE(c.firstTime);
+    EXPECT_TRUE(app.until([&] { return sound.mainBusy(); }, 5)) << "try again";
+    ASSERT_TRUE(app.until([&] { return !sound.mainBusy(); }));
+  }
+  EXPECT_DOUBLE_EQ(c.level(), 3);
+  // Right after a wrong tap: praise and the next board at once, no step.
+  const double x = c.setan->rabbit_anim->x();
+  app.tap(side(c, true));
+  EXPECT_TRUE(c.allowClick);
+  EXPECT_TRUE(c.firstTime);
+  EXPECT_EQ(c.countLevelSuccess, 3);
+  EXPECT_EQ(c.bp->left, 3);
+  app.frames(30);
+  EXPECT_DOUBLE_EQ(c.setan->rabbit_anim->x(), x);
+}
+
+TEST(Counting, ARoundEndsWithTheFinaleAndANewAnimalAtTheEasiestBoard) {
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  Count& c = openFromMenu(app);
+  const int firstAnimal = c.setan->which;
+  const int answers = c.setan->finaleAt();
+  for (int i = 0; i < answers; ++i) {
+    ASSERT_TRUE(app.until([&] { return c.allowClick; }));
+    answerRight(app, c);
+  }
+  EXPECT_EQ(c.countLevelSuccess, answers);
+  ASSERT_TRUE(app.until([&] { return app.count("count", "Finish") == 1; }, 1500));
+  ASSERT_TRUE(app.until([&] { return boardReady(app); }));
+  EXPECT_EQ(app.count("count", "Finish"), 1);
+  EXPECT_NE(c.setan->which, firstAnimal);
+  EXPECT_EQ(c.countLevelSuccess, 0);
+  EXPECT_DOUBLE_EQ(c.level(), 3);
+  EXPECT_EQ(c.bp->left, 3);
+  EXPECT_FALSE(app.until([&] { return app.game().playSound->mainBusy(); }, 5)) << "the question only on a visit's first board";
+}
+
+TEST(Counting, TheRoundWaitsForItsAdvertAndNoOtherAdvertResumesIt) {
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  Count& c = openFromMenu(app);
+  // An advert that closes while no round has ended changes nothing.
+  c.resumeAfterInter();
+  auto* strip = c.setan.get();
+  EXPECT_EQ(c.setan.get(), strip);
+
+  const int answers = c.setan->finaleAt();
+  for (int i = 0; i < answers; ++i) {
+    ASSERT_TRUE(app.until([&] { return c.allowClick; }));
+    if (i == answers - 1) servicetest::passInterval(app);
+    answerRight(app, c);
+  }
+  ASSERT_TRUE(app.until([&] { return app.runtime->adView->interstitialShowing(); }, 1500));
+  app.frames(30);
+  EXPECT_EQ(c.setan.get(), strip) << "the old strip stays while the advert shows";
+  EXPECT_FALSE(c.allowClick);
+  app.runtime->adView->closeInterstitial();
+  ASSERT_TRUE(app.until([&] { return c.allowClick; }));
+  EXPECT_NE(c.setan.get(), strip);
+  EXPECT_EQ(c.bp->left, 3);
+}
+
+TEST(Counting, LeavingDuringAStepOrTheFinaleIsClean) {
+  for (int when : {0, 1, 2}) {
+    SCOPED_TRACE(when);
+    AppHarness app;
+    ASSERT_TRUE(app.startToMenu());
+    app.game().changeState(Game::COUNTING);
+    if (when == 0) {
+      app.back();  // before the atlas arrives
+    } else {
+      ASSERT_TRUE(app.until([&] { return boardReady(app); }));
+      Count& c = *counting_(app);
+      if (when == 2) c.countLevelSuccess = c.setan->finaleAt() - 1;
+      answerRight(app, c);
+      app.frames(when == 2 ? 70 : 2);
+      app.tap(*app.game().home);
+    }
+    app.frames(400);
+    EXPECT_EQ(app.game().current_state, nullptr);
+    EXPECT_EQ(counting::ta, nullptr);
+    EXPECT_EQ(app.count("count", "Finish"), 0);
+  }
+}
