@@ -196,6 +196,7 @@ void SnakesNLeaders::update() {
 
 void SnakesNLeaders::moveThePlayer(int who) {
   auto& p = players[static_cast<std::size_t>(who)];
+  walkNow = snakesrules::walk(p.place, diceNumberNow);
   p.placeNow = p.place;
   p.place += diceNumberNow;
   stepByStep(who);
@@ -214,15 +215,9 @@ void SnakesNLeaders::stepByStep(int who) {
   tween->onComplete = life.bind([this, who] {
     auto& q = players[static_cast<std::size_t>(who)];
     if (q.placeNow < q.place) stepByStep(who);
-    else arrived(who);
+    else if (walkNow.jumpTo >= 0) jumpTo(who, walkNow.jumpTo);
+    else startTurn(1 - who);
   });
-}
-
-void SnakesNLeaders::arrived(int who) {
-  const int place = players[static_cast<std::size_t>(who)].place;
-  const int to = snakesboard::jumpFrom(place);
-  if (to != place) jumpTo(who, to);
-  else startTurn(1 - who);
 }
 
 void SnakesNLeaders::jumpTo(int who, int to) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Objects/snakesNLeaders/SnakesRules.h"
 #include "interfaces/Screen.h"
 #include "interfaces/ScreenHooks.h"
 
@@ -66,7 +67,6 @@ class SnakesNLeaders : public Screen, public Resumable {
   void startTurn(int who);
   int turnIndex() const { return PlayerTurnNow == "kid" ? 0 : PlayerTurnNow == "parent" ? 1 : -1; }
   void stepByStep(int who);
-  void arrived(int who);
   void jumpTo(int who, int to);
   void win(int who);
   void tryToShowAd();
@@ -74,4 +74,5 @@ class SnakesNLeaders : public Screen, public Resumable {
 
   std::shared_ptr<engine::TextureAtlas> ta;
   std::unique_ptr<particleManagerGeneral> prt;
+  snakesrules::Walk walkNow;  // the walk under way
 };
