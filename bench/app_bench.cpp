@@ -1,17 +1,26 @@
 // Start-up to the first menu frame, and fully redrawn frames of the menu and of games in play,
-// headless with the software renderer.
+// headless with the software renderer; with
+// NITZI_BENCH_WINDOW=1 (under an X server) in an ordinary window on SDL's accelerated renderer
+// (Mesa's llvmpipe without a GPU). CPU is the whole process's: a GL rasteriser has threads.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "MainP/Game.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
+#include "Objects/Button_Play.h"
 #include "Objects/relax/RelaxPieces.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Stage.h"
 #include "engine/Texture.h"
 #include "states/Menu.h"
+#include "states/Play.h"
 #include "states/Relax.h"
 #include "states/Stereogram.h"
 
@@ -20,7 +29,8 @@ RuntimeOptions benchOptions(const std::filesystem::path& storage) {
   RuntimeOptions options;
   options.assets = NITZI_ASSETS_DIR;
   options.storage = storage;
-  options.headless = true;
+  const char* window = std::getenv("NITZI_BENCH_WINDOW");
+  options.headless = !(window && std::string(window) == "1");
   options.width = 1280;
   options.height = 800;
   options.seed = 3;
@@ -143,3 +153,84 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(be
 BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Counting, Game::COUNTING, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Words, Game::WORDS, 200)->Unit(benchmark::kMillisecond);
+// As the app runs: frames paced by the wall clock and drawn when something changed, from the
+// runtime's start to the menu with its buttons on the screen.
+static void BM_StartupToMenuShown(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-shown";
+  for (auto _ : state) {
+    Runtime rt(benchOptions(storage));
+    while (!menuReady(rt) && rt.frameCount() < 1000) rt.run(rt.frameCount() + 1, nullptr, "");
+    rt.engine->render();
+  }
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_StartupToMenuShown)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+
+// One 128 px picture crossing the settled menu, a step a frame, the stage drawn whole or only
+// where the picture was and is.
+static void movingSpriteOverMenu(benchmark::State& state, bool partial) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-sprite";
+  Runtime rt(benchOptions(storage));
+  for (int i = 0; i < 120 || !menuReady(rt); ++i) rt.frame();
+  engine::Engine& e = *rt.engine;
+  e.setPartialRedraw(partial);
+  auto sprite = std::make_shared<engine::Image>(engine::Texture::fromColor(128, 128, 0xC0FF8000));
+  e.stage()->addChild(sprite);
+  e.render();
+  double x = 0;
+  for (auto _ : state) {
+    x = x > 1100 ? 0 : x + 7;
+    sprite->setPosition(x, 300);
+    e.render();
+  }
+  std::filesystem::remove_all(storage);
+}
+static void BM_SpriteOverMenuWhole(benchmark::State& state) { movingSpriteOverMenu(state, false); }
+static void BM_SpriteOverMenuPartial(benchmark::State& state) { movingSpriteOverMenu(state, true); }
+BENCHMARK(BM_SpriteOverMenuWhole)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SpriteOverMenuPartial)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The colours quiz played for ten seconds as the app runs it, a tap a second on one of the two
+// answers. Process CPU divided by the wall time is the share of a core the quiz costs.
+static void BM_QuizPlayedTenSeconds(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-quiz";
+  Runtime rt(benchOptions(storage));
+  auto step = [&] { rt.run(rt.frameCount() + 1, nullptr, ""); };
+  while (!menuReady(rt) && rt.frameCount() < 1000) step();
+  rt.game()->whichGame = "colors";
+  rt.game()->changeState(Game::PLAY_STATE);
+  for (int i = 0; i < 120; ++i) step();
+  auto* quiz = dynamic_cast<Play*>(rt.game()->current_state);
+  long drawn = 0;
+  for (auto _ : state) {
+    const long before = rt.engine->framesDrawn();
+    for (int f = 0; f < 600; ++f) {
+      if (f % 60 == 0 && quiz && quiz->left && quiz->right) {
+        auto b = ((f / 60) % 2 ? quiz->left : quiz->right)->buttonplay->getBounds(nullptr);
+        rt.onPointerDown(0, static_cast<float>(b.x + b.width / 2), static_cast<float>(b.y + b.height / 2));
+        step();
+        rt.onPointerUp(0, static_cast<float>(b.x + b.width / 2), static_cast<float>(b.y + b.height / 2));
+      }
+      step();
+    }
+    drawn += rt.engine->framesDrawn() - before;
+  }
+  state.counters["framesDrawn/s"] = benchmark::Counter(static_cast<double>(drawn) / 10.0, benchmark::Counter::kAvgIterations);
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_QuizPlayedTenSeconds)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScreenFrame, Animals, Game::ANIMALS, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, AnimalsSlide, Game::ANIMALSSLIDE, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Lotto, Game::LOTTO, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, GettingReadyInMorning, Game::GETTINGREADYINMORNING, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, SlidePuzzle, Game::SLIDEPUZZLE, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, A2048, Game::AA2048, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, PegSolitare, Game::PEGSOLITARE, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Hanoi, Game::HANOI, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, AirHocky, Game::AIRHOCKY, 120)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Matching, Game::MATCHING, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Shadow, Game::SHADOW, 200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindTheSame, Game::FINDTHESAME, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Emotions, Game::EMOTIONS, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindImageNoCopy, Game::FINDIMAGENOCOPY, 300)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, FindMe, Game::FINDME, 200)->Unit(benchmark::kMillisecond);

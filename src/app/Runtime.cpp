@@ -117,9 +117,9 @@ void Runtime::applyScriptEvents(const platform::InputScript& script) {
   for (const auto& e : *events) {
     using K = platform::InputEvent::Kind;
     switch (e.kind) {
-      case K::Down: onPointerDown(0, e.x, e.y); break;
-      case K::Move: onPointerMove(0, e.x, e.y); break;
-      case K::Up: onPointerUp(0, e.x, e.y); break;
+      case K::Down: onPointerDown(e.finger, e.x, e.y); break;
+      case K::Move: onPointerMove(e.finger, e.x, e.y); break;
+      case K::Up: onPointerUp(e.finger, e.x, e.y); break;
       case K::Back: onKey(platform::kBackKeyCode); break;
       case K::Deactivate: onDeactivate(); break;
       case K::Activate: onActivate(); break;
@@ -135,7 +135,13 @@ int Runtime::run(long frames, const platform::InputScript* script, const std::st
     if (script) applyScriptEvents(*script);
     frame();
     if (!options_.headless) {
-      if (active_ && startup->rendering() && engine->renderIfNeeded()) app.present();
+      // The engine presents what it draws; an uncovered window shows its last frame again even
+      // while the app sleeps.
+      if (exposed_)
+        engine->render();
+      else if (active_ && startup->rendering())
+        engine->renderIfNeeded();
+      exposed_ = false;
       // Wall-clock pacing at 60 frames a second; vsync usually does this already.
       const double spent = clock_->nowMs() - start;
       if (spent < 1000.0 * kFrameSeconds) SDL_Delay(static_cast<Uint32>(1000.0 * kFrameSeconds - spent));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Objects/AssetReads.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -70,6 +71,7 @@ class Runtime final : public platform::AppListener {
   void onKey(int keyCode) override;
   void onActivate() override;
   void onDeactivate() override;
+  void onExpose() override { exposed_ = true; }
   void onResize(int width, int height) override;
   void onQuitRequest() override { quit_ = true; }
 
@@ -97,6 +99,8 @@ class Runtime final : public platform::AppListener {
   platform::StorageFolder storage;
   platform::Audio audio;
   platform::Http http;
+  // Made before the window, so start-up's files decode while it is made.
+  assetreads::Early early{workers, assets};
   platform::App app;
   std::unique_ptr<engine::Engine> engine;
   // Stand-ins for the phone's services.
@@ -117,5 +121,6 @@ class Runtime final : public platform::AppListener {
   bool ok_ = false;
   bool quit_ = false;
   bool active_ = true;
+  bool exposed_ = false;
   long frame_ = 0;
 };

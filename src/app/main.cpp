@@ -1,5 +1,8 @@
 // The executable: parses the command line, builds the runtime and runs the app.
 #include <cstdio>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <string>
 
@@ -18,7 +21,7 @@ void printHelp() {
       "  --headless           no window: dummy video and audio, stepped clock, software renderer\n"
       "  --frames N           quit after N frames\n"
       "  --screenshot FILE    save the last frame as a PNG\n"
-      "  --input FILE         a script of input events (FRAME tap X Y, FRAME key back, ...)\n"
+      "  --input FILE         a script of input events (FRAME tap X Y [FINGER], FRAME key back, ...)\n"
       "  --seed N             seed every random draw of the app\n"
       "  --set KEY=VALUE      override a setting\n"
       "  --help, --version");
@@ -31,6 +34,12 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+  // Decoded pictures are large and freed soon after their upload, often on a worker thread:
+  // mapped on their own, they give their memory back when freed instead of leaving each
+  // thread's heap at its peak.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   RuntimeOptions options;
   options.settings.applyEnvironment();
   long frames = -1;

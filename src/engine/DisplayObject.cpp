@@ -35,22 +35,35 @@ std::uint32_t withChannel(std::uint32_t rgb, int shift, double value) {
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
+void DisplayObject::markDirty() {
+  if (dirty_) return;
+  if (Stage* s = stage()) s->noteDirty(*this);
+}
+
 void DisplayObject::transformChanged() {
   matrixDirty_ = true;
+  markDirty();
   if (parent_)
-    parent_->setRequiresRedraw();
+    parent_->contentChanged();
   else if (isStage_)
     stageRedraw_ = true;
 }
 
-void DisplayObject::setRequiresRedraw() {
+void DisplayObject::contentChanged() {
   DisplayObject* o = this;
   for (;;) {
     ++o->contentVersion_;
+    // A filter's effect is made from everything under it.
+    if (o->filter_) o->markDirty();
     if (!o->parent_) break;
     o = o->parent_;
   }
   if (o->isStage_) o->stageRedraw_ = true;
+}
+
+void DisplayObject::setRequiresRedraw() {
+  markDirty();
+  contentChanged();
 }
 
 #define NITZI_SETTER(fn, member)     \

@@ -120,9 +120,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // --- drawing ---
   // Draws the object in the space given by support.matrix(); the default draws nothing.
   virtual void render(RenderSupport& support);
-  // Marks the object's content as changed, so the stage redraws (call it from subclasses and
-  // animated objects whenever what they draw changes).
+  // Marks the object's content as changed, so the stage redraws the area it covers (call it from
+  // subclasses and animated objects whenever what they draw changes).
   void setRequiresRedraw();
+  // The target pixels the object (with its children) covered when the stage was last drawn.
+  const PixelRect& drawnArea() const { return drawn_; }
 
  protected:
   // The object's own rectangle in local coordinates (leaves); used by getBounds and hitTest.
@@ -134,6 +136,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual bool setColorValue(std::uint32_t /*rgb*/) { return false; }
   // The object's placement changed (not what it draws).
   void transformChanged();
+  // What a container draws changed without the container itself changing (a child added,
+  // removed or moved): filtered ancestors redraw their effect, the stage redraws.
+  void contentChanged();
 
   bool isStage_ = false;
   bool stageRedraw_ = false;  // only used on a stage
@@ -141,6 +146,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class DisplayObjectContainer;
   friend class RenderSupport;
+  friend class Stage;
+  // Asks the stage to redraw what the object covered before and what it covers now.
+  void markDirty();
   struct Listener {
     ListenerId id;
     std::string type;
@@ -162,6 +170,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::shared_ptr<FragmentFilter> filter_;
   std::unique_ptr<FilterCache, FilterCacheDeleter> filterCache_;
   std::uint64_t contentVersion_ = 1;
+  PixelRect drawn_;
+  bool dirty_ = false;  // listed with the stage for the next drawn frame
 };
 
 }  // namespace engine

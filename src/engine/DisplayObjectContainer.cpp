@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/RenderSupport.h"
+#include "engine/Stage.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -43,7 +44,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
   child->matrixDirty_ = true;
-  setRequiresRedraw();
+  child->drawn_ = {};
+  child->markDirty();
+  contentChanged();
 
   child->dispatchEventWith(EventType::Added, true);
   if (child->parent_ == this && stage()) {
@@ -86,6 +89,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     }
   }
   if (child->parent_ == this) {
+    if (Stage* s = stage()) s->noteDamage(child->drawn_);
+    child->drawn_ = {};
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
@@ -99,7 +104,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
         subtree.push_back(child);
       for (auto& o : subtree) o->onStage_ = false;
     }
-    setRequiresRedraw();
+    contentChanged();
   }
   return child;
 }
@@ -144,7 +149,9 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   auto c = children_[static_cast<size_t>(old)];
   children_.erase(children_.begin() + old);
   children_.insert(children_.begin() + index, std::move(c));
-  setRequiresRedraw();
+  // Only the moved child's area shows the new order.
+  children_[static_cast<size_t>(index)]->markDirty();
+  contentChanged();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
@@ -155,7 +162,9 @@ void DisplayObjectContainer::swapChildrenAt(int a, int b) {
   int n = numChildren();
   if (a < 0 || b < 0 || a >= n || b >= n || a == b) return;
   std::swap(children_[static_cast<size_t>(a)], children_[static_cast<size_t>(b)]);
-  setRequiresRedraw();
+  children_[static_cast<size_t>(a)]->markDirty();
+  children_[static_cast<size_t>(b)]->markDirty();
+  contentChanged();
 }
 
 void DisplayObjectContainer::raiseToTop(const DisplayObject* child) { setChildIndex(child, numChildren() - 1); }

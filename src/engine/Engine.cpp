@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/BitmapFont.h"
 #include "engine/SdlRenderer.h"
 #include "platform/Log.h"
 
@@ -55,32 +56,110 @@ void Engine::broadcastEnterFrame(double seconds) {
   }
 }
 
+namespace {
+
+// Folds overlapping or nearly adjoining rectangles together (each costs a pass over the display
+// list) and clips them to the stage; false when together they cover most of it.
+bool mergeAreas(std::vector<PixelRect>& areas, const PixelRect& stage) {
+  std::vector<PixelRect> out;
+  for (const PixelRect& a : areas) {
+    PixelRect c = a.intersected(stage);
+    if (!c.isEmpty()) out.push_back(c);
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < out.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < out.size(); ++j) {
+        const PixelRect u = out[i].united(out[j]);
+        if (u.area() * 4 <= (out[i].area() + out[j].area()) * 5 || out[i].intersects(out[j])) {
+          out[i] = u;
+          out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+      }
+  }
+  constexpr std::size_t kMaxAreas = 8;
+  if (out.size() > kMaxAreas) {
+    PixelRect all;
+    for (const PixelRect& a : out) all = all.united(a);
+    out = {all};
+  }
+  long long sum = 0;
+  for (const PixelRect& a : out) sum += a.area();
+  areas = std::move(out);
+  return sum * 2 <= stage.area();
+}
+
+}  // namespace
+
+bool Engine::updatePicture() {
+  const int w = stage_->stageWidth(), h = stage_->stageHeight();
+  bool whole = !partial_;
+  if (!picture_ || !picture_->valid() || picture_->width() != w || picture_->height() != h) {
+    picture_.reset();
+    picture_ = renderer_->createRenderTarget(w, h);
+    whole = true;
+  }
+  // Text laid out before its font arrived shows it only now.
+  if (BitmapFont::registryVersion() != fontVersion_) {
+    fontVersion_ = BitmapFont::registryVersion();
+    whole = true;
+  }
+  std::vector<PixelRect> areas;
+  changed_.clear();
+  if (stage_->takeChanges(changed_, areas)) whole = true;
+  stage_->clearRedraw();
+  const PixelRect all{0, 0, w, h};
+  if (!whole) {
+    for (auto& o : changed_) support_.measure(*o, areas);
+    whole = !mergeAreas(areas, all);
+  }
+  changed_.clear();
+  if (!picture_) {
+    platform::logLine("engine: cannot make the stage's picture; drawing straight to the screen");
+    redrawn_ = {all};
+    support_.beginFrame(nullptr, 0xFF000000u | stage_->color());
+    support_.renderObject(*stage_);
+    support_.endFrame();
+    return true;
+  }
+  if (whole) areas = {all};
+  redrawn_ = areas;
+  if (areas.empty()) return false;
+  const std::uint32_t background = 0xFF000000u | stage_->color();
+  for (const PixelRect& a : areas) {
+    support_.beginArea(picture_.get(), whole ? nullptr : &a, background);
+    support_.renderObject(*stage_);
+    support_.endFrame();
+  }
+  renderer_->setRenderTarget(nullptr);
+  return true;
+}
+
 bool Engine::renderIfNeeded() {
   if (!needsRedraw()) return false;
-  render();
+  if (!updatePicture() && !screenBehind_) return false;
+  if (picture_) renderer_->copyToScreen(*picture_);
+  renderer_->present();
+  screenBehind_ = false;
+  ++framesDrawn_;
   return true;
 }
 
 void Engine::render() {
-  stage_->clearRedraw();
-  support_.beginFrame(nullptr, 0xFF000000u | stage_->color());
-  support_.renderObject(*stage_);
-  support_.endFrame();
+  updatePicture();
+  if (picture_) renderer_->copyToScreen(*picture_);
   renderer_->present();
+  screenBehind_ = false;
   ++framesDrawn_;
 }
 
 Bitmap Engine::drawToBitmap() {
-  int w = stage_->stageWidth(), h = stage_->stageHeight();
-  if (!bitmapTarget_ || !bitmapTarget_->valid() || bitmapTarget_->width() != w || bitmapTarget_->height() != h)
-    bitmapTarget_ = renderer_->createRenderTarget(w, h);
-  if (!bitmapTarget_) {
-    platform::logLine("engine: cannot draw the stage off-screen");
-    return {};
-  }
-  support_.beginFrame(bitmapTarget_.get(), 0xFF000000u | stage_->color());
-  support_.renderObject(*stage_);
-  support_.endFrame();
+  if (updatePicture()) screenBehind_ = true;
+  if (!picture_) return {};
+  const int w = picture_->width(), h = picture_->height();
+  renderer_->setRenderTarget(picture_.get());
   std::vector<std::uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool ok = renderer_->readPixels(0, 0, w, h, px.data());
   renderer_->setRenderTarget(nullptr);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AnimationClock.h"
 #include "engine/Bitmap.h"
@@ -53,27 +54,43 @@ class Engine {
   double elapsedTime() const { return elapsed_; }
 
   // Something changed since the last frame was drawn to the screen.
-  bool needsRedraw() const { return stage_->requiresRedraw(); }
+  bool needsRedraw() const { return stage_->requiresRedraw() || screenBehind_; }
+  // The next frame draws the whole stage again.
   void requestRedraw() { stage_->forceRedraw(); }
   // Draws (and presents) only when something changed; returns whether it drew.
   bool renderIfNeeded();
-  // Draws the stage to the screen and presents it.
+  // Brings the stage's picture up to date, shows it on the screen and presents it, once.
   void render();
   long framesDrawn() const { return framesDrawn_; }
 
-  // The whole stage drawn off-screen on the same path as the screen, read back.
+  // The stage is drawn into a picture of its own size that persists between frames (a screen's
+  // back buffer does not): each frame redraws only the rectangles where something changed, or
+  // the whole stage when most of it did, and the picture is copied to the screen. Off, every
+  // frame draws the whole stage (for comparison).
+  void setPartialRedraw(bool on) { partial_ = on; }
+  // The rectangles the last update of the picture redrew (empty when nothing had changed).
+  const std::vector<PixelRect>& redrawnAreas() const { return redrawn_; }
+
+  // The stage's picture brought up to date on the same path as the screen, read back.
   Bitmap drawToBitmap();
   bool saveScreenshot(const std::string& path);
 
  private:
   void broadcastEnterFrame(double seconds);
+  // Redraws what changed into the stage's picture; false when nothing had to be drawn.
+  bool updatePicture();
 
   std::unique_ptr<Renderer> renderer_;
   RenderSupport support_;
   std::shared_ptr<Stage> stage_;
   AnimationClock clock_;
   TouchProcessor touches_;
-  std::shared_ptr<NativeTexture> bitmapTarget_;
+  std::shared_ptr<NativeTexture> picture_;
+  std::vector<std::shared_ptr<DisplayObject>> changed_;
+  std::vector<PixelRect> redrawn_;
+  std::uint64_t fontVersion_ = 0;
+  bool partial_ = true;
+  bool screenBehind_ = false;  // the picture holds changes the screen has not shown
   double elapsed_ = 0;
   long framesDrawn_ = 0;
 };

@@ -90,6 +90,14 @@ void FragmentFilter::changed() {
     if (auto obj = o.weak.lock()) obj->setRequiresRedraw();
 }
 
+Rectangle FragmentFilter::reach(const Matrix& matrix, const DisplayObject& object) const {
+  Rectangle local = object.getBounds(&object);
+  if (local.isEmpty()) return {};
+  // The effect's texture is placed on whole pixels around the bounds (see draw).
+  const double pad = padding() + 4;
+  return transformBounds(matrix, local).inflated(pad, pad);
+}
+
 void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
                           std::unique_ptr<FilterCache, FilterCacheDeleter>& cache, std::uint64_t contentVersion) {
   const Matrix& m = support.matrix();

@@ -22,6 +22,8 @@ class FragmentFilter {
   void draw(RenderSupport& support, DisplayObject& object, std::unique_ptr<FilterCache, FilterCacheDeleter>& cache,
             std::uint64_t contentVersion);
   std::uint64_t version() const { return version_; }
+  // Target pixels the effect can cover for object drawn with matrix (a little more, never less).
+  Rectangle reach(const Matrix& matrix, const DisplayObject& object) const;
 
  protected:
   // How far the effect reaches beyond the object's pixels, in pixels.

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "engine/DisplayObject.h"
+#include "engine/DisplayObjectContainer.h"
 #include "engine/Filters.h"
 #include "engine/Texture.h"
 
@@ -19,17 +20,102 @@ BlendMode RenderSupport::effectiveBlend(bool opaque) const {
   return opaque && state_.alpha >= 1.0f ? BlendMode::None : BlendMode::Normal;
 }
 
+namespace {
+// Whole pixels touched by geometry spanning [l, r] x [t, b], with a margin for the rasterisers'
+// rounding and filtering.
+PixelRect pixelsAround(double l, double t, double r, double b) {
+  auto lo = [](double v) { return static_cast<int>(std::floor(std::clamp(v, -1e7, 1e7))) - 2; };
+  auto hi = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, -1e7, 1e7))) + 2; };
+  return {lo(l), lo(t), hi(r), hi(b)};
+}
+}  // namespace
+
 void RenderSupport::renderObject(DisplayObject& obj) {
-  if (!obj.visible_ || obj.alpha_ <= 0 || obj.scaleX_ == 0 || obj.scaleY_ == 0) return;
+  if (!obj.visible_ || obj.alpha_ <= 0 || obj.scaleX_ == 0 || obj.scaleY_ == 0) {
+    if (recording_) obj.drawn_ = {};
+    return;
+  }
+  // Outside the area being redrawn the object's pixels are already right.
+  if (culling_ && !obj.drawn_.intersects(area_)) {
+    covered_ = covered_.united(obj.drawn_);
+    return;
+  }
   State saved = state_;
   state_.matrix = saved.matrix * obj.transformationMatrix();
   state_.alpha = saved.alpha * static_cast<float>(obj.alpha_);
   if (obj.blendMode_ != BlendMode::Auto) state_.blend = obj.blendMode_;
-  if (obj.filter_)
-    obj.filter_->draw(*this, obj, obj.filterCache_, obj.contentVersion_);
-  else
+  if (!recording_) {
+    if (obj.filter_)
+      obj.filter_->draw(*this, obj, obj.filterCache_, obj.contentVersion_);
+    else
+      obj.render(*this);
+    state_ = saved;
+    return;
+  }
+  settle();
+  const PixelRect outer = covered_;
+  covered_ = {};
+  if (obj.filter_ && measuring_) {
+    Rectangle r = obj.filter_->reach(state_.matrix, obj);
+    if (!r.isEmpty()) covered_ = pixelsAround(r.x, r.y, r.right(), r.bottom());
     obj.render(*this);
+  } else if (obj.filter_) {
+    obj.filter_->draw(*this, obj, obj.filterCache_, obj.contentVersion_);
+  } else {
+    obj.render(*this);
+  }
+  settle();
+  obj.drawn_ = covered_;
+  covered_ = outer.united(covered_);
   state_ = saved;
+}
+
+void RenderSupport::settle() {
+  const std::size_t n = vertices_.size();
+  if (recording_ && n > settled_) {
+    float l = std::numeric_limits<float>::max(), t = l, r = -l, b = -l;
+    for (std::size_t i = settled_; i < n; ++i) {
+      const Vertex& v = vertices_[i];
+      if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
+      l = std::min(l, v.x);
+      r = std::max(r, v.x);
+      t = std::min(t, v.y);
+      b = std::max(b, v.y);
+    }
+    if (l <= r && t <= b) covered_ = covered_.united(pixelsAround(l, t, r, b));
+  }
+  settled_ = n;
+}
+
+void RenderSupport::measure(DisplayObject& obj, std::vector<PixelRect>& areas) {
+  areas.push_back(obj.drawn_);
+  std::vector<DisplayObject*> chain;
+  for (DisplayObject* p = obj.parent_; p; p = p->parent_) chain.push_back(p);
+  State s;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    DisplayObject& p = **it;
+    if (!p.visible_ || p.alpha_ <= 0 || p.scaleX_ == 0 || p.scaleY_ == 0) {
+      obj.drawn_ = {};
+      return;
+    }
+    s.matrix = s.matrix * p.transformationMatrix();
+    s.alpha *= static_cast<float>(p.alpha_);
+    if (p.blendMode_ != BlendMode::Auto) s.blend = p.blendMode_;
+  }
+  flush();
+  state_ = s;
+  recording_ = measuring_ = true;
+  culling_ = false;
+  covered_ = {};
+  renderObject(obj);
+  vertices_.clear();
+  indices_.clear();
+  settled_ = 0;
+  recording_ = measuring_ = false;
+  state_ = State{};
+  areas.push_back(obj.drawn_);
+  // Containers keep covering their children's new place until they are drawn again.
+  for (DisplayObject* p = obj.parent_; p; p = p->parent_) p->drawn_ = p->drawn_.united(obj.drawn_);
 }
 
 Vertex* RenderSupport::appendQuads(NativeTexture* texture, BlendMode mode, int count) {
@@ -118,6 +204,13 @@ void RenderSupport::addQuad(const Texture* texture, const Point corners[4], cons
 
 void RenderSupport::flush() {
   if (vertices_.empty()) return;
+  settle();
+  settled_ = 0;
+  if (measuring_) {
+    vertices_.clear();
+    indices_.clear();
+    return;
+  }
   // A NaN or infinite position (a property set to one) would reach the rasterizer's float to
   // int conversions; such vertices collapse to the origin instead.
   for (Vertex& v : vertices_)
@@ -130,28 +223,54 @@ void RenderSupport::flush() {
 }
 
 void RenderSupport::beginFrame(NativeTexture* target, std::uint32_t clearArgb) {
+  beginArea(target, nullptr, clearArgb);
+  recording_ = false;
+}
+
+void RenderSupport::endFrame() {
+  flush();
+  if (clipped_) renderer_.setClip(nullptr);
+  recording_ = culling_ = clipped_ = false;
+}
+
+void RenderSupport::beginArea(NativeTexture* target, const PixelRect* area, std::uint32_t clearArgb) {
   vertices_.clear();
   indices_.clear();
+  settled_ = 0;
   batches_ = 0;
   state_ = State{};
   target_ = target;
+  measuring_ = false;
+  recording_ = true;
+  covered_ = {};
   renderer_.setRenderTarget(target);
+  culling_ = clipped_ = area != nullptr;
+  if (area) {
+    area_ = *area;
+    renderer_.setClip(&area_);
+  }
   renderer_.clear(clearArgb);
 }
-
-void RenderSupport::endFrame() { flush(); }
 
 void RenderSupport::renderToTarget(DisplayObject& obj, const Matrix& matrix, NativeTexture* target,
                                    std::vector<std::uint32_t>* readBack) {
   flush();
   State saved = state_;
   NativeTexture* savedTarget = target_;
+  // Off-screen drawing is in the target's own space: nothing to record, nothing to skip.
+  const bool recording = recording_, culling = culling_, clipped = clipped_;
+  const PixelRect covered = covered_;
+  recording_ = culling_ = clipped_ = false;
   target_ = target;
   renderer_.setRenderTarget(target);
   renderer_.clear(0x00000000);
   state_ = State{matrix, 1.0f, BlendMode::Auto};
   obj.render(*this);
   flush();
+  recording_ = recording;
+  culling_ = culling;
+  clipped_ = clipped;
+  covered_ = covered;
   if (readBack && target) {
     readBack->resize(static_cast<size_t>(target->width()) * static_cast<size_t>(target->height()));
     if (!renderer_.readPixels(0, 0, target->width(), target->height(), readBack->data()))
@@ -159,6 +278,7 @@ void RenderSupport::renderToTarget(DisplayObject& obj, const Matrix& matrix, Nat
   }
   target_ = savedTarget;
   renderer_.setRenderTarget(savedTarget);
+  if (clipped_) renderer_.setClip(&area_);
   state_ = saved;
 }
 

@@ -53,6 +53,13 @@ class RenderSupport {
   // Frame control (Engine). target null = screen.
   void beginFrame(NativeTexture* target, std::uint32_t clearArgb);
   void endFrame();
+  // Redraws one rectangle of the stage's target: clears it, then draws (clipped to it) every
+  // object whose last drawn area meets it, and records what each drawn object covers.
+  // Without a rectangle the whole target is cleared and everything is drawn.
+  void beginArea(NativeTexture* target, const PixelRect* area, std::uint32_t clearArgb);
+  // Works out where obj (and each of its children) would be drawn now, drawing nothing, and adds
+  // to areas the stage pixels it covered when last drawn and those it covers now.
+  void measure(DisplayObject& obj, std::vector<PixelRect>& areas);
   // Draws obj's content (without its own alpha or filter) with the given transform into target,
   // cleared to transparent; optionally reads the target back (width*height ARGB), then returns
   // to the previous target.
@@ -69,7 +76,8 @@ class RenderSupport {
     float alpha = 1;
     BlendMode blend = BlendMode::Auto;
   };
-  void renderFiltered(DisplayObject& obj);
+  // Folds the vertices written since the last call into the current object's area.
+  void settle();
 
   Renderer& renderer_;
   State state_;
@@ -79,6 +87,14 @@ class RenderSupport {
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   long batches_ = 0;
+  // Recording: every object drawn or measured notes the stage pixels it covers.
+  bool recording_ = false;
+  bool measuring_ = false;  // vertices are only measured, never drawn
+  bool culling_ = false;    // objects outside area_ are skipped
+  bool clipped_ = false;
+  PixelRect area_;
+  PixelRect covered_;  // of the object being drawn, so far
+  std::size_t settled_ = 0;
 };
 
 // Packs a colour and alpha into a vertex.

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/Geometry.h"
+
 namespace engine {
 
 enum class BlendMode : std::uint8_t {
@@ -40,15 +42,22 @@ class Renderer {
   virtual bool updateTexture(NativeTexture& texture, const std::uint32_t* argb) = 0;
   virtual std::shared_ptr<NativeTexture> createRenderTarget(int width, int height) = 0;
 
-  // nullptr selects the screen.
+  // nullptr selects the screen. Selecting a target drops the clip.
   virtual void setRenderTarget(NativeTexture* target) = 0;
+  // Limits drawing and clearing to a rectangle of the current target (nullptr: the whole target).
+  virtual void setClip(const PixelRect* rect) = 0;
+  // Fills the clip (or the whole target) with a colour, unblended.
   virtual void clear(std::uint32_t argb) = 0;
   // Triangles in the current target's pixel space; texture may be null (vertex colours only).
   virtual void drawTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
                              const int* indices, int numIndices) = 0;
   // Reads a rectangle of the current target into out (width*height ARGB values).
   virtual bool readPixels(int x, int y, int width, int height, std::uint32_t* out) = 0;
+  // Shows a finished frame (a render target the size of the screen) on the screen, unblended.
+  virtual void copyToScreen(NativeTexture& frame) = 0;
   virtual void present() = 0;
+  // Counts presents since the renderer was made: one per drawn frame.
+  virtual long presents() const = 0;
 
   // Counts draw calls since the last reset, for tests and benchmarks.
   virtual long drawCalls() const = 0;

@@ -86,6 +86,8 @@ SdlRenderer::~SdlRenderer() {
   registry_->live.clear();
 }
 
+std::size_t SdlRenderer::liveTextures() const { return registry_->live.size(); }
+
 std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access) {
   if (!renderer_ || width <= 0 || height <= 0) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);
@@ -122,12 +124,32 @@ void SdlRenderer::setRenderTarget(NativeTexture* target) {
     t = st->texture;
   }
   SDL_SetRenderTarget(renderer_, t);
+  // SDL drops the clip with the target; keep the same rule here.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
+}
+
+void SdlRenderer::setClip(const PixelRect* rect) {
+  clipped_ = rect != nullptr;
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  clip_ = *rect;
+  SDL_Rect r{rect->x0, rect->y0, std::max(0, rect->width()), std::max(0, rect->height())};
+  SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SdlRenderer::clear(std::uint32_t argb) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
-  SDL_RenderClear(renderer_);
+  // SDL_RenderClear ignores the clip.
+  if (clipped_) {
+    SDL_Rect r{clip_.x0, clip_.y0, std::max(0, clip_.width()), std::max(0, clip_.height())};
+    SDL_RenderFillRect(renderer_, &r);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
 }
 
 void SdlRenderer::drawTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
@@ -206,6 +228,19 @@ bool SdlRenderer::readPixels(int x, int y, int width, int height, std::uint32_t*
   return true;
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::copyToScreen(NativeTexture& frame) {
+  auto& t = static_cast<SdlTexture&>(frame);
+  setRenderTarget(nullptr);
+  if (!t.valid()) return;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  // Pixel for pixel: filtering would only cost (a software GL filters every texel it copies).
+  SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, t.texture, nullptr, nullptr);
+}
+
+void SdlRenderer::present() {
+  ++presents_;
+  SDL_RenderPresent(renderer_);
+}
 
 }  // namespace engine

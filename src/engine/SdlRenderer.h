@@ -21,15 +21,20 @@ class SdlRenderer final : public Renderer {
   bool updateTexture(NativeTexture& texture, const std::uint32_t* argb) override;
   std::shared_ptr<NativeTexture> createRenderTarget(int width, int height) override;
   void setRenderTarget(NativeTexture* target) override;
+  void setClip(const PixelRect* rect) override;
   void clear(std::uint32_t argb) override;
   void drawTriangles(NativeTexture* texture, BlendMode mode, const Vertex* vertices, int numVertices,
                      const int* indices, int numIndices) override;
   bool readPixels(int x, int y, int width, int height, std::uint32_t* out) override;
+  void copyToScreen(NativeTexture& frame) override;
   void present() override;
+  long presents() const override { return presents_; }
   long drawCalls() const override { return drawCalls_; }
   void resetDrawCalls() override { drawCalls_ = 0; }
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // Textures of this renderer still alive.
+  std::size_t liveTextures() const;
 
   struct Registry;
 
@@ -45,6 +50,9 @@ class SdlRenderer final : public Renderer {
   std::vector<int> tiledIndices_;
   std::shared_ptr<Registry> registry_;
   long drawCalls_ = 0;
+  long presents_ = 0;
+  bool clipped_ = false;
+  PixelRect clip_;
 };
 
 }  // namespace engine

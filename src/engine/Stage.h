@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/DisplayObjectContainer.h"
 
@@ -22,12 +24,29 @@ class Stage : public DisplayObjectContainer {
   // Something on the stage changed since the last frame was drawn.
   bool requiresRedraw() const { return stageRedraw_; }
   void clearRedraw() { stageRedraw_ = false; }
-  void forceRedraw() { stageRedraw_ = true; }
+  // The next frame redraws the whole stage.
+  void forceRedraw();
+
+  // What changed since the last drawn frame: the objects to measure again and the areas left by
+  // objects taken off. Both lists are emptied by the call; true when the whole stage must be drawn.
+  bool takeChanges(std::vector<std::shared_ptr<DisplayObject>>& changed, std::vector<PixelRect>& left);
 
  private:
+  friend class DisplayObject;
+  friend class DisplayObjectContainer;
+  void noteDirty(DisplayObject& object);
+  void noteDamage(const PixelRect& area);
+  void dropChanges();
+
   int width_;
   int height_;
   std::uint32_t color_ = 0x000000;
+  // A run that steps many frames without drawing must not pile up changes: past this many the
+  // next frame is simply drawn whole.
+  static constexpr std::size_t kMaxChanges = 512;
+  bool wholeStage_ = true;
+  std::vector<std::weak_ptr<DisplayObject>> dirty_;
+  std::vector<PixelRect> left_;
 };
 
 }  // namespace engine

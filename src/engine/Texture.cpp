@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -11,7 +12,15 @@
 
 namespace engine {
 
+namespace {
+std::atomic<long> pictures{0};
+}
+
 struct Texture::Data {
+  Data() { ++pictures; }
+  ~Data() { --pictures; }
+  Data(const Data&) = delete;
+  Data& operator=(const Data&) = delete;
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // until the first upload
@@ -35,15 +44,23 @@ bool allOpaque(const std::vector<std::uint32_t>& px) {
 }
 
 std::optional<DecodedImage> copySurface(SDL_Surface* surface, std::string* error) {
+  DecodedImage out;
+  out.width = surface->w;
+  out.height = surface->h;
+  out.pixels.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+  // Straight into the picture's own pixels when SDL can (no second full-size copy); pictures
+  // with a palette or a colour key go through a converted surface.
+  SDL_LockSurface(surface);
+  bool ok = !surface->format->palette && !SDL_HasColorKey(surface) &&
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), surface->w * 4) == 0;
+  SDL_UnlockSurface(surface);
+  if (ok) return out;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) {
     if (error) *error = std::string("cannot convert picture: ") + SDL_GetError();
     return std::nullopt;
   }
-  DecodedImage out;
-  out.width = argb->w;
-  out.height = argb->h;
-  out.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y)
     std::memcpy(
@@ -58,6 +75,8 @@ std::optional<DecodedImage> copySurface(SDL_Surface* surface, std::string* error
 }  // namespace
 
 Texture::~Texture() = default;
+
+long Texture::livePictures() { return pictures.load(); }
 
 std::optional<DecodedImage> Texture::decode(const std::uint8_t* bytes, std::size_t size, std::string* error) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {

@@ -75,6 +75,8 @@ class Texture {
   // The backend texture for drawing (uploads on first use); null if nothing can be drawn.
   NativeTexture* native(Renderer& renderer) const;
   const Data* data() const { return data_.get(); }
+  // Pictures alive (each root's pixels, on the CPU or in a renderer), for memory checks.
+  static long livePictures();
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -65,7 +65,11 @@ void App::pumpEvents(AppListener& listener) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
             listener.onActivate();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            listener.onExpose();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
@@ -87,6 +91,7 @@ void App::pumpEvents(AppListener& listener) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
+          listener.onActivate();
           mouseDown_ = true;
           listener.onPointerDown(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         }
@@ -106,9 +111,14 @@ void App::pumpEvents(AppListener& listener) {
         // Finger ids are large; keep them apart from the mouse's id 0.
         int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
         float x = e.tfinger.x * static_cast<float>(width_), y = e.tfinger.y * static_cast<float>(height_);
-        if (e.type == SDL_FINGERDOWN) listener.onPointerDown(id, x, y);
-        else if (e.type == SDL_FINGERMOTION) listener.onPointerMove(id, x, y);
-        else listener.onPointerUp(id, x, y);
+        if (e.type == SDL_FINGERDOWN) {
+          listener.onActivate();
+          listener.onPointerDown(id, x, y);
+        } else if (e.type == SDL_FINGERMOTION) {
+          listener.onPointerMove(id, x, y);
+        } else {
+          listener.onPointerUp(id, x, y);
+        }
         break;
       }
       case SDL_KEYDOWN:
@@ -120,10 +130,6 @@ void App::pumpEvents(AppListener& listener) {
         break;
     }
   }
-}
-
-void App::present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 }  // namespace platform

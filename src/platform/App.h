@@ -25,12 +25,15 @@ class AppListener {
   virtual void onKey(int keyCode) = 0;
   virtual void onActivate() = 0;
   virtual void onDeactivate() = 0;
+  // The window's pixels were lost (uncovered): the last frame must be shown again.
+  virtual void onExpose() {}
   virtual void onResize(int width, int height) = 0;
   virtual void onQuitRequest() = 0;
 };
 
 // The window, the renderer and the event pump. The frame loop itself belongs to the caller,
-// which steps logic every frame and draws only what it must.
+// which steps logic every frame and draws only what it must; presenting belongs to the engine's
+// renderer, so a drawn frame is presented exactly once.
 class App {
  public:
   explicit App(const AppOptions& options);
@@ -46,9 +49,10 @@ class App {
   int height() const { return height_; }
   bool headless() const { return headless_; }
 
-  // Delivers pending window, mouse, finger and key events to the listener.
+  // Delivers pending window, mouse, finger and key events to the listener. Without a window
+  // manager a covered window never gets its focus back by itself, so the window shown again or
+  // a press inside it also activates the app.
   void pumpEvents(AppListener& listener);
-  void present();
 
  private:
   SDL_Window* window_ = nullptr;

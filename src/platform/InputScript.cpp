@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace platform {
 
@@ -30,6 +31,18 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     InputEvent e{InputEvent::Kind::Down};
     if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
       if (!(words >> e.x >> e.y)) return fail("expected X Y");
+      std::string finger;
+      if (words >> finger) {
+        std::size_t used = 0;
+        int n = -1;
+        try {
+          n = std::stoi(finger, &used);
+        } catch (const std::exception&) {
+          n = -1;
+        }
+        if (used != finger.size() || n < 0) return fail("a finger is a whole number from 0");
+        e.finger = n;
+      }
       if (verb == "tap") {
         script.add(frame, e);
         e.kind = InputEvent::Kind::Up;

@@ -8,12 +8,14 @@ namespace platform {
 
 // A script of input events for headless runs, one per line: `FRAME tap X Y`, `FRAME down X Y`,
 // `FRAME move X Y`, `FRAME up X Y`, `FRAME key back`, `FRAME deactivate`, `FRAME activate`,
-// `FRAME screenshot FILE`. A tap is a press at FRAME and a release at FRAME + 1. Blank lines
-// and lines starting with '#' are skipped.
+// `FRAME screenshot FILE`. A tap is a press at FRAME and a release at FRAME + 1. Pointer events
+// take an optional finger number after X Y (0, the mouse, when left out), so that a script can
+// hold several fingers down at once. Blank lines and lines starting with '#' are skipped.
 struct InputEvent {
   enum class Kind { Down, Move, Up, Back, Deactivate, Activate, Screenshot };
   Kind kind;
   float x = 0, y = 0;
+  int finger = 0;
   std::string file;
 };
 

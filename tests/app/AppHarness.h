@@ -15,6 +15,8 @@
 #include "states/Menu.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Texture.h"
 #include "platform/services/Analytics.h"
 
 class AppHarness {
@@ -86,6 +88,14 @@ class AppHarness {
   void back() {
     runtime->onKey(platform::kBackKeyCode);
     runtime->frame();
+  }
+
+  // Pictures alive (decoded or uploaded) and textures in the renderer, after drawing the stage
+  // so that what is shown is uploaded.
+  std::pair<long, std::size_t> livePictures() {
+    runtime->engine->drawToBitmap();
+    auto& renderer = dynamic_cast<engine::SdlRenderer&>(runtime->engine->renderer());
+    return {engine::Texture::livePictures(), renderer.liveTextures()};
   }
 
   const std::vector<platform::AnalyticsRecord>& analytics() const {

@@ -549,3 +549,19 @@ TEST(Album, StickerPicturesThatCannotBeReadAreSkippedAndStayToEarn) {
   app.tap(*a.paletteButton);
   EXPECT_TRUE(app.until([&] { return a.palette != nullptr; }));
 }
+
+// The album's pages, box and stickers go with it when it is left.
+TEST(Album, LeavingTheAlbumLeavesNoPicturesBehind) {
+  AppHarness app(640, 400);
+  ASSERT_TRUE(app.startToMenu());
+  app.frames(10);
+  const auto atMenu = app.livePictures();
+  StickersBook& a = openAlbum(app, true);
+  releaseOne(app, a);
+  app.tap(*a.nextArrow);
+  ASSERT_TRUE(app.until([&] { return !a.loading; }));
+  EXPECT_GT(app.livePictures().first, atMenu.first);
+  app.game().backToMenu();
+  app.frames(10);
+  EXPECT_EQ(app.livePictures(), atMenu);
+}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "AppHarness.h"
-#include "cli_support.h"
+#include "cli_menu.h"
 #include "Objects/AdView.h"
 #include "Objects/relax/RelaxPieces.h"
 #include "engine/Bitmap.h"
@@ -23,59 +23,8 @@ using testsupport::LoopbackHttpServer;
 
 namespace {
 
-struct Point {
-  int x, y;
-};
-Point middle(const engine::DisplayObject& o) {
-  auto b = o.getBounds(nullptr);
-  return {static_cast<int>(b.x + b.width / 2), static_cast<int>(b.y + b.height / 2)};
-}
-
-// Where the age tab and the game's button are at 1280x800.
-struct MenuPlaces {
-  Point age, game;
-};
-MenuPlaces menuPlaces(AppHarness& app, const std::string& age, const std::string& key) {
-  MenuPlaces p{};
-  EXPECT_TRUE(app.startToMenu());
-  Menu& menu = *app.game().Menu_state;
-  for (auto& a : menu.ages)
-    if (a->number == age) p.age = middle(*a);
-  menu.selectAge(age);
-  app.frames(2);
-  for (auto& b : menu.games)
-    if (b->visible() && b->name() == key) p.game = middle(*b);
-  return p;
-}
-
-class CalmCli : public clisupport::RunFolderTest {
- protected:
-  // Runs build/nitzi at 1280x800 with the script; true on a clean exit.
-  bool run(const std::string& script, const std::string& extra, long frames) {
-    std::ofstream(dir_ / "input.txt") << script;
-    const auto outcome = clisupport::runNitzi(common() + " --size 1280x800 " + extra + " --frames " +
-                                              std::to_string(frames) + " --input " + (dir_ / "input.txt").string());
-    output_ = outcome.output;
-    return outcome.status == 0;
-  }
-  engine::Bitmap shot(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto decoded = engine::Texture::decode(bytes);
-    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
-  }
-  std::string analytics() const {
-    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
-    return std::string((std::istreambuf_iterator<char>(log)), {});
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string output_;
-};
-
-std::string tap(long frame, Point p) {
-  return std::to_string(frame) + " tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-}
+using namespace clisupport;
+class CalmCli : public ScriptedRun {};
 
 // The share of sampled pixels of the region whose colour is exactly `rgb`.
 double share(const engine::Bitmap& b, int x0, int y0, int x1, int y1, std::uint32_t rgb) {

@@ -112,6 +112,13 @@ class ScriptedRunTest : public RunFolderTest {
   std::vector<nlohmann::json> events_;
 };
 
+inline bool isPng(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
+}
+
 inline std::string fileText(const std::filesystem::path& file) {
   std::ifstream in(file);
   return std::string((std::istreambuf_iterator<char>(in)), {});

@@ -1,8 +1,6 @@
 // The executable as a person or a script runs it: headless frames, an input script, a screenshot.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -15,15 +13,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+using clisupport::isPng;
 using clisupport::Outcome;
 using clisupport::runNitzi;
-
-bool isPng(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char magic[8] = {};
-  in.read(magic, 8);
-  return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
-}
 
 class Cli : public clisupport::RunFolderTest {
  protected:

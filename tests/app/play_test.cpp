@@ -368,3 +368,29 @@ TEST(PlayQuiz, LeavingDuringPraiseOrTheEndClipLeavesNothingBehind) {
   expectQuiet("home button during the end clip");
   EXPECT_EQ(app.count("colors", "finish_Puzzle"), finishes + 2);
 }
+
+// Memory stays flat however long a child plays: each picture's pictures go with it, and what the
+// quiz loaded goes when it is left.
+TEST(PlayQuiz, FinishedPicturesAndALeftQuizLeaveNoPicturesBehind) {
+  AppHarness app(640, 400);
+  ASSERT_TRUE(app.startToMenu());
+  app.frames(10);
+  auto live = [&] { return app.livePictures(); };
+  const auto atMenu = live();
+  Play& p = openDirectly(app, "colors");
+  std::vector<std::pair<long, std::size_t>> perPicture;
+  for (int picture = 1; picture <= 6; ++picture) {
+    SCOPED_TRACE("picture " + std::to_string(picture));
+    skipAnswers(p, 15);
+    ASSERT_EQ(answerRight(app, p), 16);
+    ASSERT_TRUE(app.until([&] {
+      if (interstitialShowing(app)) app.runtime->adView->closeInterstitial();
+      return questionAsked(app) && p.countLevelSuccess == 0;
+    }, 3000));
+    perPicture.push_back(live());
+  }
+  EXPECT_EQ(perPicture.back(), perPicture[1]);
+  app.game().backToMenu();
+  app.frames(10);
+  EXPECT_EQ(live(), atMenu);
+}

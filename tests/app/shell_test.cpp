@@ -55,6 +55,9 @@ TEST(Shell, StartsToTheMenuWithTheParentsButtonOnTop) {
   EXPECT_EQ(childIndex(game, game.upBack.get()), 0) << "the band is drawn first";
   EXPECT_EQ(game.rt->readObject("volumeFirstTime"), 1);
   EXPECT_GE(app.count("ageSelected"), 1);
+  // The font and the shared atlas, read while the window was made, came in on the first frame;
+  // the menu's own atlas, which needs the age drawn by the menu, on the second.
+  EXPECT_EQ(app.runtime->frameCount(), 2);
 }
 
 TEST(Shell, MenuGroupsHoldTheirGamesAndTheArrowsWrap) {

@@ -61,6 +61,7 @@ void Game::init() {
   analyticSupport = runtime_.analytics->start();
 
   utils->loadFont("/GeneralAssets/fonts/", "fontAnswersAndNumbersAssistant100", life_.bind([this] { fontLoaded(); }));
+  General::init(*this);
   timeCounter = runtime_.clock().nowMs();
   timeFromStartGame = runtime_.clock().nowMs();
 }
@@ -69,7 +70,12 @@ void Game::fontLoaded() {
   upBack = std::make_shared<engine::Quad>(stageW, stageH * 0.26, 0x228896);
   upBack->setTouchable(false);
   addChild(upBack);
-  General::init(*this);
+  fontReady_ = true;
+  if (General::ta) GeneralLoadFinish();
+}
+
+void Game::generalLoaded() {
+  if (fontReady_) GeneralLoadFinish();
 }
 
 void Game::GeneralLoadFinish() {

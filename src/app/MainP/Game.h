@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/DisplayObjectContainer.h"
+#include "Objects/OwnLoaders.h"
 #include "interfaces/Istate.h"
 #include "platform/Lifetime.h"
 
@@ -52,6 +53,10 @@ class Game : public engine::Sprite {
   void init();
   void fontLoaded();
   void GeneralLoadFinish();
+  // The font and the shared atlas load at the same time; the app goes on when both are in,
+  // always the font first.
+  void generalLoaded();
+  OwnAtlasLoader generalLoader;
 
   // ---- screens ----
   void changeState(int state);
@@ -163,4 +168,5 @@ class Game : public engine::Sprite {
   // Set while one of the screens that hide the banner is shown.
   bool bannerHidden_ = false;
   platform::LifeToken life_;
+  bool fontReady_ = false;
 };

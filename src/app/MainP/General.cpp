@@ -8,10 +8,10 @@
 std::shared_ptr<engine::TextureAtlas> General::ta;
 
 void General::init(Game& game) {
-  // Both files come through the shared file pair, which the font has finished with by now.
-  game.utils->loadAtlas("GeneralAssets/", "General", [&game](std::shared_ptr<engine::TextureAtlas> atlas) {
+  // The loader dies with the game, and its answer with it.
+  game.generalLoader.load(game.runtime(), "GeneralAssets/General", [&game](std::shared_ptr<engine::TextureAtlas> atlas) {
     ta = std::move(atlas);
-    game.GeneralLoadFinish();
+    game.generalLoaded();
   });
 }
 

@@ -11,7 +11,8 @@ class Game;
 class General {
  public:
   static std::shared_ptr<engine::TextureAtlas> ta;
-  // Starts the atlas load; calls GeneralLoadFinish of the game when both files have arrived.
+  // Starts the atlas load on the game's own loader; calls GeneralLoadFinish of the game when
+  // both files have arrived and the font is in.
   static void init(Game& game);
   // The shared atlas's empty placeholder ("emtyTexture"), or a blank one before it has loaded.
   static std::shared_ptr<engine::Texture> emptyTexture();

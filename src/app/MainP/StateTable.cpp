@@ -4,18 +4,33 @@
 
 #include "MainP/Game.h"
 #include "interfaces/Screen.h"
+#include "states/A2048.h"
+#include "states/AirHocky.h"
+#include "states/Animals.h"
+#include "states/AnimalsSlide.h"
 #include "states/Connect4.h"
 #include "states/Count.h"
+#include "states/Emotions.h"
+#include "states/FindImageNoCopy.h"
+#include "states/FindMe.h"
+#include "states/FindTheSame.h"
 #include "states/FlyingLetters.h"
+#include "states/GettingReadyInMorning.h"
+#include "states/Hanoi.h"
 #include "states/LogicStory.h"
+#include "states/Lotto.h"
+#include "states/Matching.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
+#include "states/PegSolitare.h"
 #include "states/Play.h"
 #include "states/PlayLetters.h"
 #include "states/Relax.h"
 #include "states/ScreeParents.h"
-#include "states/SnakesNLeaders.h"
 #include "states/Seires.h"
+#include "states/Shadow.h"
+#include "states/SlidePuzzle.h"
+#include "states/SnakesNLeaders.h"
 #include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
@@ -42,10 +57,25 @@ std::map<int, Factory>& factories() {
       {11, make<ScreeParents>()},
       {14, make<Seires>()},
       {16, make<Sort>()},
+      {17, make<FindMe>()},
+      {18, make<SlidePuzzle>()},
+      {19, make<A2048>()},
+      {20, make<PegSolitare>()},
+      {21, make<Hanoi>()},
       {22, make<Relax>()},
+      {24, make<FindImageNoCopy>()},
       {25, make<Stereogram>()},
+      {26, make<FindTheSame>()},
+      {27, make<Emotions>()},
+      {29, make<GettingReadyInMorning>()},
       {31, make<Monsters>()},
       {34, make<StickersBook>()},
+      {36, make<AirHocky>()},
+      {37, make<Animals>()},
+      {39, make<AnimalsSlide>()},
+      {40, make<Lotto>()},
+      {41, make<Matching>()},
+      {42, make<Shadow>()},
       {28, make<SnakesNLeaders>()},
       {30, make<TicTacToe>()},
       {38, make<Connect4>()},

@@ -2,6 +2,7 @@
 
 #include "MainP/Game.h"
 #include "Runtime.h"
+#include "engine/Event.h"
 #include "managers/PlayGenericSound.h"
 
 void Screen::later(std::function<void()> fn) { game.runtime().mainQueue.post(life.bind(std::move(fn))); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/DisplayObjectContainer.h"
@@ -22,6 +23,11 @@ class Screen : public engine::Sprite, public Istate {
   void update() override {}
 
   Game& game;
+  // Binds fn to the screen's life, for the pieces a screen makes (cells, handles, ...).
+  template <class F>
+  auto bound(F fn) const {
+    return life.bind(std::move(fn));
+  }
 
  protected:
   // Runs fn on a later turn of the main loop while the screen lives. Sound functions that go

@@ -90,6 +90,7 @@ void PlayGenericSound::mainEnded(std::uint64_t serial) {
 }
 
 void PlayGenericSound::PlaySoundNow(const std::string& name) {
+  lastMain_ = name;
   if (mainBusy_) return;
   if (name == "Tryagain") {
     if (builtin("Tryagain")) playMain(builtin("Tryagain"));
@@ -141,6 +142,7 @@ void PlayGenericSound::runPendingFunction() {
 }
 
 void PlayGenericSound::PlaySoundNowWithFuncBack(const std::string& name, std::function<void()> fn) {
+  lastCallback_ = name;
   pending_ = fn;
   if (fbBusy_) {
     // The function runs now, and again when the sound that plays ends or is stopped.

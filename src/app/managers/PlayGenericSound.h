@@ -45,6 +45,9 @@ class PlayGenericSound {
   platform::Audio::Channel soundChannel = -1;
   platform::Audio::Channel soundChannelFB = -1;
   bool twoSounds = false;
+  // The last name asked of the main and of the callback channel, played or dropped.
+  const std::string& lastMainRequest() const { return lastMain_; }
+  const std::string& lastCallbackRequest() const { return lastCallback_; }
   bool mainBusy() const { return mainBusy_; }
   bool callbackBusy() const { return fbBusy_; }
   bool backgroundBusy() const { return backBusy_; }
@@ -73,6 +76,7 @@ class PlayGenericSound {
 
   std::map<std::string, platform::SoundClipPtr> builtins_;
   std::string secondName_;
+  std::string lastMain_, lastCallback_;
   std::function<void()> pending_;
   bool mainBusy_ = false, fbBusy_ = false, backBusy_ = false;
   platform::Audio::Channel backChannel_ = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/Wobble.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -154,10 +155,7 @@ void Monsters::question() {
 
 void Monsters::update() {
   if (!shake || !trumpet) return;
-  ++counterShake;
-  if (counterShake <= 10) trumpet->setY(trumpet->y() + 0.0005 * game.stageH);
-  else if (counterShake <= 20) trumpet->setY(trumpet->y() - 0.0005 * game.stageH);
-  else counterShake = 0;
+  trumpet->setY(trumpet->y() + wobbleStep(counterShake, 10, 0.0005 * game.stageH));
 }
 
 void Monsters::tapped(int monster) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "MainP/Game.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Objects/stickerBookGiftBox.h"
 #include "engine/Button.h"
@@ -33,15 +34,6 @@ std::shared_ptr<engine::Image> sizedImage(std::shared_ptr<engine::Texture> textu
   image->resize(w, h);
   image->setPosition(x, y);
   return image;
-}
-
-std::shared_ptr<engine::Button> sizedButton(std::shared_ptr<engine::Texture> texture, double w, double h, double x,
-                                            double y) {
-  auto button = std::make_shared<engine::Button>(std::move(texture));
-  button->setWidth(w);
-  button->setHeight(h);
-  button->setPosition(x, y);
-  return button;
 }
 }  // namespace
 
@@ -242,17 +234,17 @@ void StickersBook::atlasArrived(std::shared_ptr<engine::TextureAtlas> a) {
   title->setTouchable(false);
   addChild(title);
 
-  paletteButton = sizedButton(atlas->getTexture("colorPalleteButton"), W / 20, 0.924137 * W / 20,
-                              W - (W / 20 + 0.005 * W), 0.005 * W);
+  paletteButton = kit::button(atlas->getTexture("colorPalleteButton"), W - (W / 20 + 0.005 * W), 0.005 * W, W / 20,
+                              0.924137 * W / 20);
   paletteButton->addEventListener(engine::EventType::Triggered, life.bind([this](engine::Event&) { paletteTapped(); }));
   addChild(paletteButton);
 
   const double strip = H - (startY + backH);
   const double arrowH = strip < 0.05 * H ? 0.05 * H : strip;
   const double arrowTop = strip < 0.05 * H ? 0.95 * H : startY + backH;
-  backArrow = sizedButton(atlas->getTexture("back"), 1.074074074 * arrowH, arrowH, 0.005 * W, arrowTop);
+  backArrow = kit::button(atlas->getTexture("back"), 0.005 * W, arrowTop, 1.074074074 * arrowH, arrowH);
   const double nextW = 1.0820895522388 * arrowH;
-  nextArrow = sizedButton(atlas->getTexture("next"), nextW, arrowH, W - 0.005 * W - nextW, arrowTop);
+  nextArrow = kit::button(atlas->getTexture("next"), W - 0.005 * W - nextW, arrowTop, nextW, arrowH);
   backArrow->setEnabled(false);
   nextArrow->setEnabled(false);
   backArrow->addEventListener(engine::EventType::Triggered, life.bind([this](engine::Event&) { previousPage(); }));
@@ -486,8 +478,8 @@ void StickersBook::paletteTapped() {
       }));
       addChild(palette);
       const double closeW = W / 20, closeH = 1.1492537313432836 * W / 20;
-      closePalette = sizedButton(atlas->getTexture("closePallete"), closeW, closeH, palette->x(),
-                                 palette->y() - 0.8 * closeH);
+      closePalette = kit::button(atlas->getTexture("closePallete"), palette->x(), palette->y() - 0.8 * closeH, closeW,
+                                 closeH);
       closePalette->addEventListener(engine::EventType::Triggered, life.bind([this](engine::Event&) {
         palette->setVisible(false);
         closePalette->setVisible(false);

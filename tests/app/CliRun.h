@@ -1,0 +1,75 @@
+#pragma once
+// Runs the executable as a person or a script does, and finds where the menu's buttons lie so
+// that an input script can tap them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "AppHarness.h"
+#include "cli_support.h"
+#include "Objects/MenuButton.h"
+#include "engine/Button.h"
+#include "engine/Texture.h"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+using clisupport::isPng;
+using clisupport::Outcome;
+using clisupport::runNitzi;
+inline std::string textOf(const fs::path& file) { return clisupport::fileText(file); }
+
+// The colour (0xRRGGBB) of one pixel of a screenshot.
+inline std::uint32_t pixel(const fs::path& png, int x, int y) {
+  auto bytes = textOf(png);
+  auto image = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (!image || x >= image->width || y >= image->height) return 0xFFFFFFFF;
+  return image->pixels[static_cast<std::size_t>(y * image->width + x)] & 0xFFFFFF;
+}
+
+// Whether the run's analytics log holds an event of this name with this text.
+inline bool logged(const fs::path& storage, const std::string& event, const std::string& text) {
+  std::ifstream log(storage / "analytics.jsonl");
+  for (std::string line; std::getline(log, line);)
+    if (line.find("\"event\":\"" + event + "\"") != std::string::npos &&
+        line.find("\"theEvent\":\"" + text + "\"") != std::string::npos)
+      return true;
+  return false;
+}
+
+struct Point {
+  int x, y;
+};
+inline Point centreOf(const engine::DisplayObject& o) {
+  auto b = o.getBounds(nullptr);
+  return {static_cast<int>(b.x + b.width / 2), static_cast<int>(b.y + b.height / 2)};
+}
+
+// Where the age group's icon and then the game's button are tapped, at the harness's size.
+struct MenuTaps {
+  Point age, game;
+};
+inline MenuTaps menuTaps(AppHarness& app, int age, const std::string& key) {
+  MenuTaps taps{};
+  EXPECT_TRUE(app.startToMenu());
+  Menu& menu = *app.game().Menu_state;
+  taps.age = centreOf(*menu.ages[static_cast<std::size_t>(age - 1)]);
+  menu.selectAge(std::to_string(age));
+  std::shared_ptr<engine::DisplayObject> button;
+  EXPECT_TRUE(app.until([&] {
+    for (auto& b : menu.games)
+      if (b->visible() && b->name() == key) button = b;
+    return button != nullptr;
+  }));
+  if (button) taps.game = centreOf(*button);
+  return taps;
+}
+
+using Run = clisupport::RunFolderTest;
+
+}  // namespace cli

@@ -1,0 +1,71 @@
+#pragma once
+// Headless runs of the executable that open a game from the menu by touch: where the menu's
+// places are at the run's size (read from the same layout in this process), and a fixture that
+// runs an input script and reads back screenshots and analytics.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "AppHarness.h"
+#include "cli_support.h"
+#include "engine/Bitmap.h"
+#include "engine/Texture.h"
+
+namespace clisupport {
+
+struct Point {
+  int x, y;
+};
+inline Point middle(const engine::DisplayObject& o) {
+  auto b = o.getBounds(nullptr);
+  return {static_cast<int>(b.x + b.width / 2), static_cast<int>(b.y + b.height / 2)};
+}
+
+// Where the age tab and the game's button are.
+struct MenuPlaces {
+  Point age, game;
+};
+inline MenuPlaces menuPlaces(AppHarness& app, const std::string& age, const std::string& key) {
+  MenuPlaces p{};
+  EXPECT_TRUE(app.startToMenu());
+  Menu& menu = *app.game().Menu_state;
+  for (auto& a : menu.ages)
+    if (a->number == age) p.age = middle(*a);
+  menu.selectAge(age);
+  app.frames(2);
+  for (auto& b : menu.games)
+    if (b->visible() && b->name() == key) p.game = middle(*b);
+  return p;
+}
+
+inline std::string tap(long frame, Point p) {
+  return std::to_string(frame) + " tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
+class ScriptedRun : public RunFolderTest {
+ protected:
+  // Runs build/nitzi at 1280x800 with the script; true on a clean exit.
+  bool run(const std::string& script, const std::string& extra, long frames) {
+    std::ofstream(dir_ / "input.txt") << script;
+    const auto outcome = runNitzi(common() + " --size 1280x800 " + extra + " --frames " + std::to_string(frames) +
+                                  " --input " + (dir_ / "input.txt").string());
+    output_ = outcome.output;
+    return outcome.status == 0;
+  }
+  engine::Bitmap shot(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = engine::Texture::decode(bytes);
+    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
+  }
+  std::string analytics() const {
+    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
+    return std::string((std::istreambuf_iterator<char>(log)), {});
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string output_;
+};
+
+}  // namespace clisupport

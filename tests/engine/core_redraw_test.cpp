@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/BitmapFont.h"
+#include "engine/Canvas.h"
+#include "engine/Filters.h"
+#include "engine/Image.h"
+#include "engine/Quad.h"
+#include "engine/TextField.h"
+#include "engine_fixture.h"
+#include "text_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+long long coveredArea(const std::vector<PixelRect>& areas) {
+  long long n = 0;
+  for (const PixelRect& a : areas) n += a.area();
+  return n;
+}
+
+bool anyContains(const std::vector<PixelRect>& areas, const PixelRect& r) {
+  for (const PixelRect& a : areas)
+    if (a.contains(r)) return true;
+  return false;
+}
+
+// The first pixel where two pictures differ, as text (empty when they are the same).
+std::string firstDifference(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) + " vs " +
+               std::to_string(b.pixel(x, y));
+  return {};
+}
+
+}  // namespace
+
+class Redraw : public enginetest::EngineFixture {
+ protected:
+  // The picture as the partial path left it, then the same stage drawn whole.
+  std::string partialAgainstWhole() {
+    Bitmap partial = engine->drawToBitmap();
+    if (coveredArea(engine->redrawnAreas()) < static_cast<long long>(kWidth) * kHeight) ++partialFrames;
+    engine->requestRedraw();
+    Bitmap whole = engine->drawToBitmap();
+    return firstDifference(partial, whole);
+  }
+  int partialFrames = 0;
+};
+
+TEST_F(Redraw, OnlyTheAreasAChangeTouchesAreDrawn) {
+  stage().setColor(0x203040);
+  auto ground = std::make_shared<Quad>(kWidth, kHeight, 0x203040);
+  stage().addChild(ground);
+  for (int i = 0; i < 12; ++i) {
+    auto q = std::make_shared<Quad>(30, 30, 0x102030u * static_cast<std::uint32_t>(i + 1));
+    q->setPosition(10 + (i % 6) * 50, 120 + (i / 6) * 50);
+    stage().addChild(q);
+  }
+  auto moving = std::make_shared<Quad>(20, 20, 0xFF0000);
+  moving->setPosition(10, 10);
+  stage().addChild(moving);
+  engine->render();
+  EXPECT_EQ(engine->redrawnAreas(), (std::vector<PixelRect>{{0, 0, kWidth, kHeight}}));  // the first frame is whole
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<PixelRect> mustCover;  // areas that have to be redrawn
+    int x, y;                          // a pixel, and its colour after the frame
+    std::uint32_t colour;
+  };
+  const PixelRect before{10, 10, 30, 30}, after{200, 40, 220, 60};
+  const std::vector<Case> cases = {
+      {"moved", [&] { moving->setPosition(200, 40); }, {before, after}, 15, 15, 0x203040},
+      {"hidden", [&] { moving->setVisible(false); }, {after}, 205, 45, 0x203040},
+      {"shown again", [&] { moving->setVisible(true); }, {after}, 205, 45, 0xFF0000},
+      {"removed", [&] { moving->removeFromParent(); }, {after}, 205, 45, 0x203040},
+      {"added", [&] { stage().addChild(moving); }, {after}, 205, 45, 0xFF0000},
+      {"faded", [&] { moving->setAlpha(0); }, {after}, 205, 45, 0x203040},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    ASSERT_TRUE(engine->renderIfNeeded()) << c.what;
+    const auto& areas = engine->redrawnAreas();
+    for (const PixelRect& r : c.mustCover) EXPECT_TRUE(anyContains(areas, r)) << c.what;
+    // A 20 px square's change redraws a few of its sizes, never most of the stage.
+    EXPECT_LT(coveredArea(areas), 8 * 24 * 24) << c.what;
+    EXPECT_EQ(engine->drawToBitmap().rgb(c.x, c.y), c.colour) << c.what;
+    EXPECT_EQ(partialAgainstWhole(), "") << c.what;
+    engine->render();
+  }
+
+  // Most of the stage changing draws it whole; nothing changing draws nothing.
+  ground->setColor(0x405060);
+  engine->render();
+  EXPECT_EQ(engine->redrawnAreas(), (std::vector<PixelRect>{{0, 0, kWidth, kHeight}}));
+  EXPECT_FALSE(engine->renderIfNeeded());
+  engine->render();  // shown again on request, drawing nothing
+  EXPECT_TRUE(engine->redrawnAreas().empty());
+}
+
+TEST_F(Redraw, EveryFrameIsPresentedOnce) {
+  auto q = std::make_shared<Quad>(20, 20, 0x00FF00);
+  stage().addChild(q);
+  for (int i = 0; i < 30; ++i) {
+    if (i % 3 == 0) q->setX(i);
+    if (i % 7 == 0) engine->drawToBitmap();  // a snapshot is not a frame
+    frame();
+    engine->renderIfNeeded();
+  }
+  EXPECT_EQ(engine->framesDrawn(), 10);
+  EXPECT_EQ(engine->renderer().presents(), engine->framesDrawn());
+}
+
+// Random changes of every kind of object, each frame drawn partially and compared with the same
+// stage drawn whole.
+TEST_F(Redraw, PartialFramesMatchWholeFrames) {
+  BitmapFont::registerFont("redrawFont", enginetest::makeTestFont());
+  stage().setColor(0x336699);
+  std::mt19937 rng(5);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto texture = Texture::fromColor(16, 16, 0xC0FFAA00);
+  std::vector<std::shared_ptr<DisplayObject>> objects;
+  auto group = std::make_shared<Sprite>();
+  stage().addChild(group);
+  for (int i = 0; i < 24; ++i) {
+    std::shared_ptr<DisplayObject> o;
+    switch (i % 4) {
+      case 0: o = std::make_shared<Quad>(12 + pick(30), 12 + pick(30), rng() & 0xFFFFFF); break;
+      case 1: o = std::make_shared<Image>(texture); break;
+      case 2: o = std::make_shared<TextField>(60, 30, "AB", "redrawFont", 20, rng() & 0xFFFFFF); break;
+      default: {
+        auto c = std::make_shared<Canvas>();
+        c->lineStyle(4, rng() & 0xFFFFFF);
+        c->moveTo(0, 0);
+        c->lineTo(25, 18);
+        o = c;
+      }
+    }
+    o->setPosition(pick(kWidth), pick(kHeight));
+    (i % 3 ? group->addChild(o) : stage().addChild(o));
+    objects.push_back(o);
+  }
+  auto glow = std::make_shared<GlowFilter>(0xFFFFFF, 1.0, 0.5, 2.0);
+  objects[5]->setFilter(glow);
+  auto shadow = std::make_shared<DropShadowFilter>(6, 0.7, 0x000000, 0.8, 0.5);
+  group->setFilter(nullptr);
+  objects[9]->setFilter(shadow);
+  ASSERT_EQ(partialAgainstWhole(), "");
+
+  for (int step = 0; step < 120; ++step) {
+    const int changes = 1 + pick(3);
+    for (int c = 0; c < changes; ++c) {
+      auto& o = objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
+      switch (pick(9)) {
+        case 0: o->setPosition(pick(kWidth) - 10, pick(kHeight) - 10); break;
+        case 1: o->setRotation(0.1 * pick(60)); break;
+        case 2: o->setAlpha(0.25 * pick(5)); break;
+        case 3: o->setVisible(!o->visible()); break;
+        case 4: o->setScale(0.5 + 0.25 * pick(6)); break;
+        case 5:
+          if (o->parent()) o->removeFromParent();
+          else (pick(2) ? group->addChild(o) : stage().addChild(o));
+          break;
+        case 6:
+          if (o->parent()) o->parent()->setChildIndex(o.get(), pick(8));
+          break;
+        case 7: group->setPosition(pick(40) - 20, pick(40) - 20); break;
+        default:
+          if (auto q = std::dynamic_pointer_cast<Quad>(o)) q->setColor(rng() & 0xFFFFFF);
+          if (auto t = std::dynamic_pointer_cast<TextField>(o)) t->setText(pick(2) ? "ABBA" : "B");
+          if (step % 10 == 0) glow->setBlur(0.25 * (1 + pick(3)));
+      }
+    }
+    ASSERT_EQ(partialAgainstWhole(), "") << "step " << step;
+  }
+  EXPECT_GT(partialFrames, 60);  // most steps took the partial path
+  BitmapFont::unregisterFont("redrawFont");
+}

@@ -1,0 +1,79 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/App.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : AppListener {
+  std::vector<std::string> log;
+  void onPointerDown(int, float, float) override { log.push_back("down"); }
+  void onPointerMove(int, float, float) override { log.push_back("move"); }
+  void onPointerUp(int, float, float) override { log.push_back("up"); }
+  void onKey(int) override { log.push_back("key"); }
+  void onActivate() override { log.push_back("activate"); }
+  void onDeactivate() override { log.push_back("deactivate"); }
+  void onExpose() override { log.push_back("expose"); }
+  void onResize(int, int) override { log.push_back("resize"); }
+  void onQuitRequest() override { log.push_back("quit"); }
+};
+
+}  // namespace
+
+// Without a window manager a covered window is never given its focus back: being uncovered
+// shows its frame again, and being shown again or pressed wakes it.
+TEST(AppEvents, ExposeRepaintsAndAPressOrBeingShownActivates) {
+  AppOptions options;
+  options.headless = true;
+  App app(options);
+  ASSERT_TRUE(app.ok()) << app.error();
+  const Uint32 id = SDL_GetWindowID(app.window());
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  };
+  auto button = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    SDL_PushEvent(&e);
+  };
+  Recorder r;
+  app.pumpEvents(r);
+  r.log.clear();
+
+  const struct {
+    std::function<void()> events;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {[&] { window(SDL_WINDOWEVENT_FOCUS_LOST); }, {"deactivate"}},
+      {[&] { window(SDL_WINDOWEVENT_EXPOSED); }, {"expose"}},
+      {[&] { button(SDL_MOUSEBUTTONDOWN), button(SDL_MOUSEBUTTONUP); }, {"activate", "down", "up"}},
+      {[&] { window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_SHOWN); }, {"deactivate", "activate"}},
+      {[&] {
+         SDL_Event e{};
+         e.type = SDL_FINGERDOWN;
+         e.tfinger.fingerId = 3;
+         SDL_PushEvent(&e);
+       },
+       {"activate", "down"}},
+  };
+  for (const auto& c : cases) {
+    c.events();
+    app.pumpEvents(r);
+    EXPECT_EQ(r.log, c.heard);
+    r.log.clear();
+  }
+}
