@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "engine/Engine.h"
 #include "engine/Filters.h"
@@ -202,8 +203,7 @@ void Connect4::checkIfTheGameHasFinished(int row, int column) {
 }
 
 void Connect4::nowInter() {
-  if (game.interIsReady()) game.showTheInter();
-  else comeBackFromInter();
+  kit::tryToShowAd(game, [this] { comeBackFromInter(); });
 }
 
 void Connect4::comeBackFromInter() {

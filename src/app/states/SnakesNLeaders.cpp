@@ -2,6 +2,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Objects/snakesNLeaders/SnakesRules.h"
 #include "engine/Button.h"
@@ -241,9 +242,8 @@ void SnakesNLeaders::win(int who) {
 }
 
 void SnakesNLeaders::tryToShowAd() {
-  if (game.interIsReady()) game.showTheInter();
   // The screen may be leaving (the shell stops the sound first); a new game only on a live one.
-  else later([this] { startNewGame(); });
+  kit::tryToShowAd(game, [this] { later([this] { startNewGame(); }); });
 }
 
 void SnakesNLeaders::destroy() {

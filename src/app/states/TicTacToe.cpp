@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -159,9 +160,8 @@ void TicTacToe::gameFinishedSuccessfully(const std::string& winner) {
 
 void TicTacToe::tryToShowAd() {
   game.GAEvent("ticTacToe", "finish ");
-  if (game.interIsReady()) game.showTheInter();
   // The screen may be leaving (the shell stops the sound first); a new match only on a live one.
-  else later([this] { comeBackFromInter(); });
+  kit::tryToShowAd(game, [this] { later([this] { comeBackFromInter(); }); });
 }
 
 void TicTacToe::comeBackFromInter() {
