@@ -208,6 +208,11 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, SortCandies, Game::SORT, 60)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_ScreenFrame, MatrixPuzzle, Game::MATRIX, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, LogicStory, Game::LOGICSTORY, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Monsters, Game::MONSTERS, 90)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, TicTacToe, Game::TICTACTOE, 60)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, Connect4, Game::CONNECTFOUR, 60)->Unit(benchmark::kMillisecond);
+// Dearer than the menu: two scaled pictures cover the stage, the backdrop stretched over all of it
+// and the 1280-wide board over most of it, with the bobbing pieces above.
+BENCHMARK_CAPTURE(BM_ScreenFrame, SnakesNLeaders, Game::SNAKENLEADERS, 60)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, PlayLetters, Game::PLAY_LETTERS, 400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FlyingLetters, Game::FLYINGLETTERS, 400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Counting, Game::COUNTING, 200)->Unit(benchmark::kMillisecond);

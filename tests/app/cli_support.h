@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AppHarness.h"
 #include "Objects/MenuButton.h"
@@ -70,6 +73,62 @@ class RunFolderTest : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::filesystem::path dir_;
   std::string output_;
+};
+
+// An input script written frame by frame.
+class Script {
+ public:
+  long frame = 60;
+  void tap(double x, double y, long gap = 2) {
+    out_ << frame << " tap " << x << " " << y << "\n";
+    frame += gap;
+  }
+  void drag(double x, double y, const std::vector<std::array<double, 2>>& path) {
+    out_ << frame++ << " down " << x << " " << y << "\n";
+    for (const auto& p : path) out_ << frame++ << " move " << p[0] << " " << p[1] << "\n";
+    out_ << frame++ << " up " << path.back()[0] << " " << path.back()[1] << "\n";
+  }
+  // The age group on the menu, then the game's button.
+  void openGame(double ageX, double gameX, double gameY) {
+    tap(ageX, 137.6, 30);
+    tap(gameX, gameY, 60);
+  }
+  // Where a full-screen advert has its close button; elsewhere the games take no tap there.
+  void closeAdvert() { tap(1280 - 0.09 * 800 * 0.8, 0.09 * 800 * 0.8); }
+  void screenshot(const std::filesystem::path& file) { out_ << frame++ << " screenshot " << file.string() << "\n"; }
+  std::string text() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+};
+
+// A headless run at 1280x800 that plays an input script, with the analytics it sent.
+class ScriptedRunTest : public RunFolderTest {
+ protected:
+  void play(const Script& script, const std::string& extra = "") {
+    std::ofstream(dir_ / "input.txt") << script.text();
+    Outcome run = runNitzi("--headless --storage " + (dir_ / "storage").string() +
+                              " --set remoteBaseUrl=http://127.0.0.1:9/ --set urlOpener=record --seed 5 --size 1280x800 "
+                              "--frames " + std::to_string(script.frame + 30) + " --input " + (dir_ / "input.txt").string() + " " + extra);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
+    std::string line;
+    while (std::getline(log, line)) events_.push_back(nlohmann::json::parse(line, nullptr, false));
+  }
+  // How many analytics lines carry this name and parameter value.
+  int count(const std::string& name, const std::string& value) const {
+    int n = 0;
+    for (const auto& e : events_)
+      if (e.dump().find("\"" + name + "\"") != std::string::npos && e.dump().find("\"" + value + "\"") != std::string::npos) ++n;
+    return n;
+  }
+  int significantEvents() const {
+    std::ifstream in(dir_ / "storage" / "review.json");
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() ? j.value("significantEvents", 0) : 0;
+  }
+
+  std::vector<nlohmann::json> events_;
 };
 
 inline bool isPng(const std::filesystem::path& file) {

@@ -326,3 +326,29 @@ TEST(GeneratedAssets, ThinkingGamesFindEveryPictureAndSoundTheyName) {
   }
   EXPECT_EQ(sounds.size(), 21u);
 }
+
+TEST(GeneratedAssets, BoardGamesFindEveryPictureAndSoundTheyName) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> atlases = {
+      {"tictactoe",
+       {"place", "frameVertical", "frameHorizontal", "xWins", "circleWins", "turnx", "turncircle", "successHorizontal",
+        "successVertical", "successSlashLeft", "sucessSlashRight", "firstPlace", "secondPlace"}},
+      {"connect4", {"back1", "player1-i", "player2-i", "player1-win", "player2-win"}},
+      {"snakesNLeaders", {"backColor", "backGround", "kidSelectPlayer", "parentSelectPlayer", "diceBase"}},
+  };
+  for (int n = 1; n <= 3; ++n)
+    for (const char* mark : {"x", "circle"}) atlases[0].second.push_back(mark + std::to_string(n));
+  for (int n = 1; n <= 5; ++n) atlases[2].second.push_back("p" + std::to_string(n));
+  for (int n = 1; n <= 6; ++n) atlases[2].second.push_back("dice" + std::to_string(n));
+  for (const auto& [output, names] : atlases) {
+    SCOPED_TRACE(output);
+    auto atlas = loadAtlas(output);
+    ASSERT_TRUE(atlas);
+    for (const std::string& n : names) EXPECT_TRUE(atlas->getTexture(n)) << n;
+  }
+  // The board is drawn at least at the size it takes on a 1280-wide stage.
+  auto board = loadAtlas("snakesNLeaders")->getTexture("backGround");
+  EXPECT_GE(board->width(), 1280);
+  EXPECT_NEAR(board->width() / board->height(), 2.0055679287, 0.01);
+  for (const char* name : {"climbUp", "snakeDown", "winGame"})
+    EXPECT_GT(bytesOf(kAssets / "audio" / (std::string(name) + ".mp3")).size(), 1000u) << name;
+}

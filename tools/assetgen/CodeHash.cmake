@@ -2,6 +2,7 @@
 # rebuilds what it makes (the outputs' stamps include it). Run at build time with -DOUT, -DDIR
 # and -DEXTRA, the tables it shares with the game.
 file(GLOB files ${DIR}/*.cpp ${DIR}/*.h ${DIR}/*.cmake)
+string(REPLACE "|" ";" EXTRA "${EXTRA}")
 list(APPEND files ${EXTRA})
 list(SORT files)
 set(all "")

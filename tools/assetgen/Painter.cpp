@@ -13,6 +13,7 @@
 #include "assetgen/LudoBoard.h"
 #include "assetgen/Mascot.h"
 #include "assetgen/Text.h"
+#include "Objects/snakesNLeaders/SnakesBoard.h"
 
 namespace assetgen {
 
@@ -333,11 +334,132 @@ class Painter {
       groupOp(o, here);
     } else if (kind == "repeat") {
       repeatOp(o, here);
+    } else if (kind == "snakesBoard") {
+      if (cr_) snakesBoard();
     } else {
       if (cr_) cairo_restore(cr_);
       fail(here, "unknown operation");
     }
     if (cr_) cairo_restore(cr_);
+  }
+
+  // The snakes-and-ladders road with its ladders and snakes, from the table the game walks, in
+  // units of the 816 by 544 board.
+  void snakesBoard() {
+    using snakesboard::road;
+    auto rgb = [&](double r, double g, double b, double a = 1) { cairo_set_source_rgba(cr_, r, g, b, a); };
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    auto roadPath = [&] {
+      cairo_new_path(cr_);
+      cairo_move_to(cr_, road[1].x, road[1].y);
+      for (std::size_t i = 2; i < road.size(); ++i) cairo_line_to(cr_, road[i].x, road[i].y);
+    };
+    roadPath();
+    cairo_set_line_width(cr_, 40);
+    rgb(0.55, 0.38, 0.2);
+    cairo_stroke(cr_);
+    roadPath();
+    cairo_set_line_width(cr_, 32);
+    rgb(0.98, 0.86, 0.6);
+    cairo_stroke(cr_);
+    const double stones[3][3] = {{1.0, 0.55, 0.55}, {0.6, 0.8, 1.0}, {0.7, 0.93, 0.6}};
+    for (std::size_t i = 1; i + 1 < road.size(); ++i) {
+      const auto& c = stones[i % 3];
+      cairo_new_path(cr_);
+      cairo_arc(cr_, road[i].x, road[i].y, 11, 0, 2 * kPi);
+      rgb(c[0], c[1], c[2]);
+      cairo_fill_preserve(cr_);
+      rgb(0.45, 0.32, 0.18, 0.6);
+      cairo_set_line_width(cr_, 2);
+      cairo_stroke(cr_);
+    }
+    const auto& end = road.back();
+    cairo_new_path(cr_);
+    for (int i = 0; i < 10; ++i) {
+      const double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 9 : 22;
+      if (i == 0) cairo_move_to(cr_, end.x + r * std::cos(a), end.y + r * std::sin(a));
+      else cairo_line_to(cr_, end.x + r * std::cos(a), end.y + r * std::sin(a));
+    }
+    cairo_close_path(cr_);
+    rgb(1, 0.8, 0.1);
+    cairo_fill_preserve(cr_);
+    rgb(0.7, 0.45, 0);
+    cairo_set_line_width(cr_, 2.5);
+    cairo_stroke(cr_);
+
+    for (const auto& jump : snakesboard::jumps) {
+      const auto& a = road[static_cast<std::size_t>(jump.from)];
+      const auto& b = road[static_cast<std::size_t>(jump.to)];
+      const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+      const double nx = -dy / len, ny = dx / len;
+      if (jump.to > jump.from) {
+        // A ladder: two rails, rungs between them, a wooden peg on each end point.
+        cairo_set_line_width(cr_, 6);
+        rgb(0.5, 0.3, 0.12);
+        for (double side : {-13.0, 13.0}) {
+          cairo_new_path(cr_);
+          cairo_move_to(cr_, a.x + side * nx, a.y + side * ny);
+          cairo_line_to(cr_, b.x + side * nx, b.y + side * ny);
+          cairo_stroke(cr_);
+        }
+        cairo_set_line_width(cr_, 5);
+        rgb(0.7, 0.45, 0.2);
+        for (double t = 14; t < len - 8; t += 20) {
+          const double px = a.x + dx * t / len, py = a.y + dy * t / len;
+          cairo_new_path(cr_);
+          cairo_move_to(cr_, px - 13 * nx, py - 13 * ny);
+          cairo_line_to(cr_, px + 13 * nx, py + 13 * ny);
+          cairo_stroke(cr_);
+        }
+        for (const auto* p : {&a, &b}) {
+          cairo_new_path(cr_);
+          cairo_arc(cr_, p->x, p->y, 9, 0, 2 * kPi);
+          rgb(0.5, 0.3, 0.12);
+          cairo_fill(cr_);
+        }
+        continue;
+      }
+      // A snake: its head on the square it bites, its body winding down to its tail.
+      const int steps = 48;
+      auto at = [&](int i, double& x, double& y) {
+        const double t = static_cast<double>(i) / steps, wave = 16 * std::sin(t * 3 * kPi) * std::sin(t * kPi);
+        x = a.x + dx * t + nx * wave;
+        y = a.y + dy * t + ny * wave;
+      };
+      for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < steps; ++i) {
+          double x0, y0, x1, y1;
+          at(i, x0, y0);
+          at(i + 1, x1, y1);
+          const double width = 4 + 14 * (1 - static_cast<double>(i) / steps);
+          cairo_new_path(cr_);
+          cairo_move_to(cr_, x0, y0);
+          cairo_line_to(cr_, x1, y1);
+          cairo_set_line_width(cr_, pass == 0 ? width + 4 : width);
+          if (pass == 0) rgb(0.1, 0.35, 0.1);
+          else rgb(i % 8 < 4 ? 0.35 : 0.55, i % 8 < 4 ? 0.75 : 0.85, 0.2);
+          cairo_stroke(cr_);
+        }
+      cairo_new_path(cr_);
+      cairo_arc(cr_, a.x, a.y, 13, 0, 2 * kPi);
+      rgb(0.3, 0.65, 0.15);
+      cairo_fill_preserve(cr_);
+      rgb(0.1, 0.35, 0.1);
+      cairo_set_line_width(cr_, 2.5);
+      cairo_stroke(cr_);
+      for (double side : {-5.0, 5.0}) {
+        cairo_new_path(cr_);
+        cairo_arc(cr_, a.x + side * nx - 4 * dx / len, a.y + side * ny - 4 * dy / len, 3, 0, 2 * kPi);
+        rgb(1, 1, 1);
+        cairo_fill(cr_);
+      }
+      cairo_new_path(cr_);
+      cairo_arc(cr_, b.x, b.y, 4, 0, 2 * kPi);
+      rgb(0.1, 0.35, 0.1);
+      cairo_fill(cr_);
+    }
+    cairo_new_path(cr_);
   }
 
   void emojiOp(const json& o, const std::string& here) {

@@ -13,6 +13,7 @@
 #include "states/ColorBlind.h"
 #include "states/ColorsParticles.h"
 #include "states/ComplicatedPuzzle.h"
+#include "states/Connect4.h"
 #include "states/ConnectTheDots.h"
 #include "states/Count.h"
 #include "states/Emotions.h"
@@ -38,9 +39,11 @@
 #include "states/Shadow.h"
 #include "states/Shapes.h"
 #include "states/SlidePuzzle.h"
+#include "states/SnakesNLeaders.h"
 #include "states/Sort.h"
 #include "states/Stereogram.h"
 #include "states/StickersBook.h"
+#include "states/TicTacToe.h"
 #include "states/Words.h"
 #include "states/findObjects.h"
 
@@ -80,13 +83,16 @@ std::map<int, Factory>& factories() {
       {25, make<Stereogram>()},
       {26, make<FindTheSame>()},
       {27, make<Emotions>()},
+      {28, make<SnakesNLeaders>()},
       {29, make<GettingReadyInMorning>()},
+      {30, make<TicTacToe>()},
       {31, make<Monsters>()},
       {32, make<Classic>()},
       {34, make<StickersBook>()},
       {35, make<Changer>()},
       {36, make<AirHocky>()},
       {37, make<Animals>()},
+      {38, make<Connect4>()},
       {39, make<AnimalsSlide>()},
       {40, make<Lotto>()},
       {41, make<Matching>()},
