@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppHarness.h"
+#include "cli_menu.h"
 #include "cli_support.h"
 #include "Objects/MenuButton.h"
 #include "engine/Button.h"
@@ -42,32 +43,13 @@ inline bool logged(const fs::path& storage, const std::string& event, const std:
   return false;
 }
 
-struct Point {
-  int x, y;
-};
-inline Point centreOf(const engine::DisplayObject& o) {
-  auto b = o.getBounds(nullptr);
-  return {static_cast<int>(b.x + b.width / 2), static_cast<int>(b.y + b.height / 2)};
-}
+using clisupport::Point;
+inline Point centreOf(const engine::DisplayObject& o) { return clisupport::middle(o); }
 
 // Where the age group's icon and then the game's button are tapped, at the harness's size.
-struct MenuTaps {
-  Point age, game;
-};
+using MenuTaps = clisupport::MenuPlaces;
 inline MenuTaps menuTaps(AppHarness& app, int age, const std::string& key) {
-  MenuTaps taps{};
-  EXPECT_TRUE(app.startToMenu());
-  Menu& menu = *app.game().Menu_state;
-  taps.age = centreOf(*menu.ages[static_cast<std::size_t>(age - 1)]);
-  menu.selectAge(std::to_string(age));
-  std::shared_ptr<engine::DisplayObject> button;
-  EXPECT_TRUE(app.until([&] {
-    for (auto& b : menu.games)
-      if (b->visible() && b->name() == key) button = b;
-    return button != nullptr;
-  }));
-  if (button) taps.game = centreOf(*button);
-  return taps;
+  return clisupport::menuPlaces(app, std::to_string(age), key);
 }
 
 using Run = clisupport::RunFolderTest;

@@ -33,9 +33,14 @@ inline MenuPlaces menuPlaces(AppHarness& app, const std::string& age, const std:
   for (auto& a : menu.ages)
     if (a->number == age) p.age = middle(*a);
   menu.selectAge(age);
-  app.frames(2);
-  for (auto& b : menu.games)
-    if (b->visible() && b->name() == key) p.game = middle(*b);
+  EXPECT_TRUE(app.until([&] {
+    for (auto& b : menu.games)
+      if (b->visible() && b->name() == key) {
+        p.game = middle(*b);
+        return true;
+      }
+    return false;
+  }));
   return p;
 }
 
@@ -45,27 +50,9 @@ inline std::string tap(long frame, Point p) {
 
 class ScriptedRun : public RunFolderTest {
  protected:
-  // Runs build/nitzi at 1280x800 with the script; true on a clean exit.
-  bool run(const std::string& script, const std::string& extra, long frames) {
-    std::ofstream(dir_ / "input.txt") << script;
-    const auto outcome = runNitzi(common() + " --size 1280x800 " + extra + " --frames " + std::to_string(frames) +
-                                  " --input " + (dir_ / "input.txt").string());
-    output_ = outcome.output;
-    return outcome.status == 0;
-  }
-  engine::Bitmap shot(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto decoded = engine::Texture::decode(bytes);
-    return decoded ? engine::Bitmap(decoded->width, decoded->height, decoded->pixels) : engine::Bitmap();
-  }
-  std::string analytics() const {
-    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
-    return std::string((std::istreambuf_iterator<char>(log)), {});
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string output_;
+  bool run(const std::string& script, const std::string& extra, long frames) { return runScript(script, extra, frames); }
+  engine::Bitmap shot(const std::string& name) const { return screenshot(name); }
+  std::string analytics() const { return fileText(dir_ / "storage" / "analytics.jsonl"); }
 };
 
 }  // namespace clisupport
