@@ -106,11 +106,7 @@ class Script {
 class ScriptedRunTest : public RunFolderTest {
  protected:
   void play(const Script& script, const std::string& extra = "") {
-    std::ofstream(dir_ / "input.txt") << script.text();
-    Outcome run = runNitzi("--headless --storage " + (dir_ / "storage").string() +
-                              " --set remoteBaseUrl=http://127.0.0.1:9/ --set urlOpener=record --seed 5 --size 1280x800 "
-                              "--frames " + std::to_string(script.frame + 30) + " --input " + (dir_ / "input.txt").string() + " " + extra);
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(runScript(script.text(), "--set urlOpener=record " + extra, script.frame + 30)) << output_;
     std::ifstream log(dir_ / "storage" / "analytics.jsonl");
     std::string line;
     while (std::getline(log, line)) events_.push_back(nlohmann::json::parse(line, nullptr, false));

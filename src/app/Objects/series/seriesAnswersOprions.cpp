@@ -16,9 +16,9 @@ seriesAnswersOprions::seriesAnswersOprions(Seires& screen) : screen(screen) {
     button->setWidth(side);
     button->setHeight(side);
     button->setScaleWhenDown(1);
-    button->addEventListener(engine::EventType::Triggered, [this, i](engine::Event&) {
+    button->addEventListener(engine::EventType::Triggered, screen.bound([this, i](engine::Event&) {
       this->screen.checkTheAnswer(optionsBack[i]->name());
-    });
+    }));
     addChild(button);
     optionsBack[i] = button;
   }
