@@ -93,7 +93,7 @@ bool mergeAreas(std::vector<PixelRect>& areas, const PixelRect& stage) {
 
 }  // namespace
 
-bool Engine::updatePicture() {
+Engine::Drawn Engine::updatePicture(bool mayDrawScreen) {
   const int w = stage_->stageWidth(), h = stage_->stageHeight();
   bool whole = !partial_;
   if (!picture_ || !picture_->valid() || picture_->width() != w || picture_->height() != h) {
@@ -119,14 +119,27 @@ bool Engine::updatePicture() {
   if (!picture_) {
     platform::logLine("engine: cannot make the stage's picture; drawing straight to the screen");
     redrawn_ = {all};
-    support_.beginFrame(nullptr, 0xFF000000u | stage_->color());
-    support_.renderObject(*stage_);
-    support_.endFrame();
-    return true;
+    drawStageToScreen();
+    return Drawn::Screen;
   }
   if (whole) areas = {all};
+  const bool mostChanged = whole;
+  if (areas.empty() && !(pictureStale_ && !mayDrawScreen)) {
+    redrawn_.clear();
+    return Drawn::Nothing;
+  }
+  if (pictureStale_) {
+    whole = true;
+    areas = {all};
+  }
   redrawn_ = areas;
-  if (areas.empty()) return false;
+  if (mayDrawScreen && mostChanged && lastWasWhole_) {
+    drawStageToScreen();
+    pictureStale_ = true;
+    return Drawn::Screen;
+  }
+  lastWasWhole_ = mostChanged;
+  pictureStale_ = false;
   const std::uint32_t background = 0xFF000000u | stage_->color();
   for (const PixelRect& a : areas) {
     support_.beginArea(picture_.get(), whole ? nullptr : &a, background);
@@ -134,13 +147,20 @@ bool Engine::updatePicture() {
     support_.endFrame();
   }
   renderer_->setRenderTarget(nullptr);
-  return true;
+  return Drawn::Picture;
+}
+
+void Engine::drawStageToScreen() {
+  support_.beginFrame(nullptr, 0xFF000000u | stage_->color());
+  support_.renderObject(*stage_);
+  support_.endFrame();
 }
 
 bool Engine::renderIfNeeded() {
   if (!needsRedraw()) return false;
-  if (!updatePicture() && !screenBehind_) return false;
-  if (picture_) renderer_->copyToScreen(*picture_);
+  const Drawn drawn = updatePicture(true);
+  if (drawn == Drawn::Nothing && !screenBehind_) return false;
+  if (drawn != Drawn::Screen && picture_) renderer_->copyToScreen(*picture_);
   renderer_->present();
   screenBehind_ = false;
   ++framesDrawn_;
@@ -148,15 +168,17 @@ bool Engine::renderIfNeeded() {
 }
 
 void Engine::render() {
-  updatePicture();
-  if (picture_) renderer_->copyToScreen(*picture_);
+  const Drawn drawn = updatePicture(true);
+  // A screen drawn straight is not kept after a present: nothing changed, so draw it again.
+  if (drawn == Drawn::Nothing && pictureStale_) drawStageToScreen();
+  else if (drawn != Drawn::Screen && picture_) renderer_->copyToScreen(*picture_);
   renderer_->present();
   screenBehind_ = false;
   ++framesDrawn_;
 }
 
 Bitmap Engine::drawToBitmap() {
-  if (updatePicture()) screenBehind_ = true;
+  if (updatePicture(false) != Drawn::Nothing) screenBehind_ = true;
   if (!picture_) return {};
   const int w = picture_->width(), h = picture_->height();
   renderer_->setRenderTarget(picture_.get());

@@ -77,8 +77,12 @@ class Engine {
 
  private:
   void broadcastEnterFrame(double seconds);
-  // Redraws what changed into the stage's picture; false when nothing had to be drawn.
-  bool updatePicture();
+  enum class Drawn { Nothing, Picture, Screen };
+  // Redraws what changed into the stage's picture. With `mayDrawScreen`, the second of two
+  // frames in a row in which most of the stage changed is drawn straight to the screen instead,
+  // saving the copy of a whole stage-sized picture, and the picture is brought up to date later.
+  Drawn updatePicture(bool mayDrawScreen);
+  void drawStageToScreen();
 
   std::unique_ptr<Renderer> renderer_;
   RenderSupport support_;
@@ -91,6 +95,8 @@ class Engine {
   std::uint64_t fontVersion_ = 0;
   bool partial_ = true;
   bool screenBehind_ = false;  // the picture holds changes the screen has not shown
+  bool pictureStale_ = false;  // the screen was drawn straight, past the picture
+  bool lastWasWhole_ = false;
   double elapsed_ = 0;
   long framesDrawn_ = 0;
 };

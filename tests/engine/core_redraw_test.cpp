@@ -185,3 +185,43 @@ TEST_F(Redraw, PartialFramesMatchWholeFrames) {
   EXPECT_GT(partialFrames, 60);  // most steps took the partial path
   BitmapFont::unregisterFont("redrawFont");
 }
+
+// Frames in which most of the stage changes, one after another, are drawn straight to the screen;
+// the screen and the stage's picture still show the same thing whatever comes next.
+TEST_F(Redraw, WholeFramesInARowGoStraightToTheScreenAndThePictureCatchesUp) {
+  auto ground = std::make_shared<Quad>(kWidth, kHeight, 0x000000);
+  auto spot = std::make_shared<Quad>(10, 10, 0xFFFFFF);
+  stage().addChild(ground);
+  stage().addChild(spot);
+  auto screen = [&] {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(kWidth) * kHeight);
+    engine->renderer().setRenderTarget(nullptr);
+    EXPECT_TRUE(engine->renderer().readPixels(0, 0, kWidth, kHeight, px.data()));
+    return Bitmap(kWidth, kHeight, std::move(px));
+  };
+  const std::uint32_t colours[] = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
+  for (std::uint32_t c : colours) {
+    ground->setColor(c);
+    frame();
+    ASSERT_TRUE(engine->renderIfNeeded());
+    EXPECT_EQ(screen().pixel(100, 100) & 0xFFFFFF, c);
+  }
+  // A small change after them: the picture is brought up to date before it is copied.
+  spot->setX(200);
+  frame();
+  ASSERT_TRUE(engine->renderIfNeeded());
+  const Bitmap shown = screen();
+  EXPECT_EQ(shown.pixel(100, 100) & 0xFFFFFF, 0xA0B0C0u);
+  EXPECT_EQ(shown.pixel(205, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(shown.pixel(5, 5) & 0xFFFFFF, 0xA0B0C0u);
+  EXPECT_EQ(firstDifference(shown, engine->drawToBitmap()), "");
+  // A snapshot taken right after a frame drawn straight shows that frame.
+  ground->setColor(0x010203);
+  frame();
+  engine->renderIfNeeded();
+  ground->setColor(0x040506);
+  frame();
+  engine->renderIfNeeded();
+  EXPECT_EQ(engine->drawToBitmap().pixel(100, 100) & 0xFFFFFF, 0x040506u);
+  EXPECT_EQ(engine->renderer().presents(), engine->framesDrawn());
+}
