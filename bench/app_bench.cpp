@@ -22,6 +22,7 @@
 #include "engine/Canvas.h"
 #include "states/ColorsParticles.h"
 #include "states/ConnectTheDots.h"
+#include "states/Paint.h"
 #include "states/Menu.h"
 #include "states/Play.h"
 #include "states/Relax.h"
@@ -192,6 +193,35 @@ static void BM_ConnectTheDotsFrame(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_ConnectTheDotsFrame)->Unit(benchmark::kMillisecond);
+// The painting board after a busy session: a zigzag of strokes in each of four colours, then
+// stamps of two patterns along two more.
+static void BM_PaintFrame(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-paint";
+  Runtime rt(benchOptions(storage));
+  auto* s = openScreen<Paint>(rt, Game::PAINT, [](Paint& v) { return v.sendButton != nullptr; });
+  if (!s) {
+    state.SkipWithError("the painting board did not open");
+    return;
+  }
+  auto press = [&rt](const engine::DisplayObject& tool) {
+    const auto b = tool.getBounds(nullptr);
+    rt.onPointerDown(0, static_cast<float>(b.x + b.width / 2), static_cast<float>(b.y + b.height / 2));
+    rt.frame();
+    rt.onPointerUp(0, static_cast<float>(b.x + b.width / 2), static_cast<float>(b.y + b.height / 2));
+    rt.frame();
+  };
+  for (int c = 0; c < 4; ++c) {
+    press(*s->colourButtons[static_cast<std::size_t>(2 * c)]);
+    zigzag(rt, 150, 200 + 40 * c, 600 - 40 * c);
+  }
+  for (int p = 0; p < 2; ++p) {
+    press(*s->patternButtons[static_cast<std::size_t>(3 * p)]);
+    zigzag(rt, 100, 300 + 60 * p, 500 - 60 * p);
+  }
+  fullFrames(state, rt);
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
 // A fully redrawn frame of a game screen in play, entered from the menu and given time to lay
 // itself out and start (the train in motion, the monsters jumping, the cards dealt).
 static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) {

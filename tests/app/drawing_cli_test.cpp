@@ -1,5 +1,6 @@
-// Headless runs of the executable that open the colour trails and connect the dots from the
-// menu and play them by touch. Where to touch is read from the same layout run in this process.
+// Headless runs of the executable that open the colour trails, connect the dots and the painting
+// board from the menu and play them by touch. Where to touch is read from the same layout run in
+// this process.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "engine/Bitmap.h"
 #include "engine/Texture.h"
 #include "states/ConnectTheDots.h"
+#include "states/Paint.h"
+#include "Objects/paint/PaintLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -85,4 +88,42 @@ TEST_F(DrawingCli, PictureOneDrawnFromTheTableShowsItsLinesSlidesAwayAndPictureT
   int ring = 0;
   for (int dx = -12; dx <= 12; ++dx) ring += (next.rgb(px + dx, py) & 0xFF) < 0x60;
   EXPECT_GT(ring, 1) << "the dark ring around the white dot";
+}
+
+TEST_F(DrawingCli, APaintingSentOnTheSixthPressLandsCroppedInTheSharesFolder) {
+  const auto menu = clisupport::menuRoute(1280, 800, "1", "paint");
+  AppHarness app(1280, 800, [](RuntimeOptions& o) { o.settings.set("enableAds", "false"); });
+  ASSERT_TRUE(app.startToMenu());
+  app.game().changeState(Game::PAINT);
+  ASSERT_TRUE(app.until([&] {
+    auto* s = dynamic_cast<Paint*>(app.game().current_state);
+    return s && s->sendButton;
+  }));
+  auto& paint = dynamic_cast<Paint&>(*app.game().current_state);
+  const auto b = paint.sendButton->getBounds(nullptr);
+  const Point send = place(b.x + b.width / 2, b.y + b.height / 2);
+  const auto board = paintlayout::Board{paint.boardX, paint.boardY, paint.boardW, paint.boardH};
+  const auto crop = paintlayout::shareCrop(board);
+  const int y = static_cast<int>(paint.boardY + 0.5 * paint.boardH);
+
+  std::string script = at(60, "tap", place(menu.ageX, menu.ageY)) + at(80, "tap", place(menu.gameX, menu.gameY)) +
+                       at(200, "down", place(paint.boardX + 200, y));
+  for (int i = 1; i <= 20; ++i) script += at(200 + i, "move", place(paint.boardX + 200 + 20 * i, y));
+  script += at(221, "up", place(paint.boardX + 600, y));
+  script += at(230, "tap", send) + "234 key back\n";
+  for (int press = 2; press <= 6; ++press) script += at(236 + 4 * press, "tap", send);
+  ASSERT_TRUE(run(script, 300)) << output_;
+
+  const auto shot = dir_ / "storage" / "shares" / "share-0001.png";
+  ASSERT_TRUE(clisupport::isPng(shot)) << output_;
+  engine::Bitmap picture = screenshot("storage/shares/share-0001.png");
+  EXPECT_EQ(picture.width(), crop.width);
+  EXPECT_EQ(picture.height(), crop.height);
+  // The stroke, light blue over the white board, crosses the picture.
+  const std::uint32_t stroke = picture.rgb(static_cast<int>(paint.boardX) + 400 - crop.x, y - crop.y);
+  EXPECT_GT(stroke & 0xFF, (stroke >> 16) & 0xFF) << std::hex << stroke;
+  const std::string log = clisupport::fileText(dir_ / "storage" / "analytics.jsonl");
+  for (const char* event : {"\"SharePaint\"", "\"Paint\"", "\"share\""})
+    EXPECT_NE(log.find(event), std::string::npos) << event;
+  EXPECT_NE(log.find("share:complete"), std::string::npos);
 }

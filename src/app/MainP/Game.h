@@ -93,6 +93,8 @@ class Game : public engine::Sprite {
   void GAScreen(const std::string& name);
   void sendLogToCrashllytics(const std::string& text);
   void shareUsFromButton();
+  // Registers share_shareHandler for the share sheet's results, once a run, whoever shares first.
+  void listenToShareResults();
   void share_shareHandler(const std::string& kind, const std::string& target, const std::string& error);
   // The in-app dialog layer (alerts and the action sheet).
   Dialogs& dialogs();

@@ -42,14 +42,17 @@ void Game::GAScreen(const std::string& name) { runtime_.analytics->logScreenView
 
 void Game::sendLogToCrashllytics(const std::string&) {}
 
+void Game::listenToShareResults() {
+  if (!firstTimeShare) return;
+  firstTimeShare = false;
+  runtime_.share->setResultHandler(life_.bind([this](const platform::ShareEvent& e) {
+    share_shareHandler(e.type, e.activityType, e.error);
+  }));
+}
+
 void Game::shareUsFromButton() {
   GAEvent("Share", "shareButton");
-  if (firstTimeShare) {
-    firstTimeShare = false;
-    runtime_.share->setResultHandler(life_.bind([this](const platform::ShareEvent& e) {
-      share_shareHandler(e.type, e.activityType, e.error);
-    }));
-  }
+  listenToShareResults();
   if (!runtime_.share->supported()) return;
   const std::string link = "App Store-  " + runtime_.settings.get("share.appStoreLink") + " \n\nplay store- " +
                            runtime_.settings.get("share.googlePlayLink");

@@ -30,6 +30,7 @@
 #include "states/Matching.h"
 #include "states/Matrix.h"
 #include "states/Monsters.h"
+#include "states/Paint.h"
 #include "states/PegSolitare.h"
 #include "states/Play.h"
 #include "states/PlayLetters.h"
@@ -88,6 +89,7 @@ std::map<int, Factory>& factories() {
       {30, make<TicTacToe>()},
       {31, make<Monsters>()},
       {32, make<Classic>()},
+      {33, make<Paint>()},
       {34, make<StickersBook>()},
       {35, make<Changer>()},
       {36, make<AirHocky>()},

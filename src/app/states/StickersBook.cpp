@@ -4,6 +4,7 @@
 #include <set>
 
 #include "MainP/Game.h"
+#include "Objects/ColourPalette.h"
 #include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Objects/stickerBookGiftBox.h"
@@ -477,36 +478,20 @@ void StickersBook::paletteTapped() {
           pickColour(touch->globalX, touch->globalY);
       }));
       addChild(palette);
-      const double closeW = W / 20, closeH = 1.1492537313432836 * W / 20;
-      closePalette = kit::button(atlas->getTexture("closePallete"), palette->x(), palette->y() - 0.8 * closeH, closeW,
-                                 closeH);
-      closePalette->addEventListener(engine::EventType::Triggered, life.bind([this](engine::Event&) {
-        palette->setVisible(false);
-        closePalette->setVisible(false);
-      }));
+      closePalette = colourpalette::closeButton(kit::picture(*atlas, "closePallete"), *palette, W);
+      closePalette->addEventListener(engine::EventType::Triggered,
+                                     life.bind([this](engine::Event&) { colourpalette::hide(*palette, *closePalette); }));
       addChild(closePalette);
     });
     return;
   }
-  if (palette->visible()) {
-    palette->setVisible(false);
-    closePalette->setVisible(false);
-  } else {
-    palette->setVisible(true);
-    closePalette->setVisible(true);
-    raiseToTop(palette.get());
-    raiseToTop(closePalette.get());
-  }
+  colourpalette::toggle(*this, *palette, *closePalette);
 }
 
 void StickersBook::pickColour(double stageX, double stageY) {
-  auto* engine = engine::Engine::current();
-  if (!engine) return;
-  const engine::Bitmap shot = engine->drawToBitmap();
-  if (shot.empty()) return;
-  // The drawing may be denser than the stage.
-  const double sx = static_cast<double>(shot.width()) / game.stageW, sy = static_cast<double>(shot.height()) / game.stageH;
-  const std::uint32_t rgb = shot.rgb(static_cast<int>(stageX * sx), static_cast<int>(stageY * sy));
+  const auto picked = colourpalette::stageColourAt(stageX, stageY);
+  if (!picked) return;
+  const std::uint32_t rgb = *picked;
   backgroundColour = rgb;
   background->setColor(rgb);
   game.rt->writeObjectRGB(rgb, "rgbBack");

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/Bitmap.h"
+
+// The painting board's geometry and the crop of a shared drawing, in stage pixels.
+namespace paintlayout {
+
+struct Board {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// The board for a stage of W x H with an advert strip of A pixels (A > 30 leaves room for it).
+Board board(double W, double H, double A);
+
+// The outline picture's width and its colour cell (one ninth of it).
+constexpr double kOutlineWidth = 1.133872305947958;
+constexpr double kOutlineAspect = 0.799844841;
+inline double colourCell(const Board& b) { return kOutlineWidth * b.width / 9; }
+
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The part of the stage a share sends: most of the board, inside the outline's frame.
+PixelRect shareCrop(const Board& b);
+
+// The picture with every pixel made opaque.
+engine::Bitmap opaque(const engine::Bitmap& picture);
+
+// The rectangle of an opaque snapshot; the part of it that lies off the snapshot (on narrow
+// stages) is opaque white, never read from outside.
+engine::Bitmap cropOpaque(const engine::Bitmap& snapshot, const PixelRect& r);
+
+}  // namespace paintlayout
