@@ -193,8 +193,11 @@ static void BM_ConnectTheDotsFrame(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_ConnectTheDotsFrame)->Unit(benchmark::kMillisecond);
-// The painting board after a busy session: a zigzag of strokes in each of four colours, then
-// stamps of two patterns along two more.
+// The painting board after a heavy scribble: 600 strokes, each across most of the board, in four
+// colours, then stamps of two patterns along two more zigzags. Drawn whole it costs several menus:
+// every stroke is a see-through band of triangles blended over the board, millions of pixels in
+// all; the app draws it whole only when a picture or the palette changes. The frames of painting
+// redraw only the newest few segments' place.
 static void BM_PaintFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-paint";
   Runtime rt(benchOptions(storage));
@@ -218,10 +221,26 @@ static void BM_PaintFrame(benchmark::State& state) {
     press(*s->patternButtons[static_cast<std::size_t>(3 * p)]);
     zigzag(rt, 100, 300 + 60 * p, 500 - 60 * p);
   }
-  fullFrames(state, rt);
+  if (state.range(0) == 0) {
+    fullFrames(state, rt);
+  } else {
+    // The frames of painting itself: one more segment of a long stroke each, drawn as the app
+    // draws (only what changed).
+    press(*s->colourButtons[1]);
+    rt.onPointerDown(0, 300, 300);
+    rt.frame();
+    int i = 0;
+    for (auto _ : state) {
+      ++i;
+      rt.onPointerMove(0, static_cast<float>(250 + (i * 29) % 700), static_cast<float>(150 + (i * 13) % 500));
+      rt.frame();
+      rt.engine->renderIfNeeded();
+    }
+  }
   std::filesystem::remove_all(storage);
 }
-BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+// 0: the whole stage; 1: a stroke going on.
+BENCHMARK(BM_PaintFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // A fully redrawn frame of a game screen in play, entered from the menu and given time to lay
 // itself out and start (the train in motion, the monsters jumping, the cards dealt).
 static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) {

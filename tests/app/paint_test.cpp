@@ -13,7 +13,6 @@
 #include "screen_support.h"
 #include "engine/Bitmap.h"
 #include "engine/Button.h"
-#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
 #include "states/Paint.h"

@@ -8,7 +8,6 @@
 #include "Objects/Utils.h"
 #include "Runtime.h"
 #include "engine/Button.h"
-#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
@@ -167,8 +166,7 @@ void Paint::setColorNow(const std::function<void()>& tool) {
 
 void Paint::drawFirstTime() {
   if (!cameFromCheckColor) colorNow = kOpeningColour;
-  auto layer = std::make_shared<engine::Canvas>();
-  layer->setTouchable(false);
+  auto layer = std::make_shared<StrokeLayer>();
   layer->lineStyle(radius, colorNow, kLayerAlpha);
   backSpr->addChild(layer);
   shapes.push_back(std::move(layer));
@@ -216,9 +214,7 @@ void Paint::paintTheBoard(const engine::TouchEvent& event) {
     if (!(std::abs(begX - x) > radius || std::abs(begY - y) > radius)) continue;
     if (insideBoard(begX, begY) && insideBoard(x, y)) {
       if (paintColors) {
-        engine::Canvas& layer = *shapes.back();
-        layer.moveTo(begX, begY);
-        layer.lineTo(x, y);
+        shapes.back()->addSegment({begX, begY}, {x, y});
       } else {
         layStamp({x, y});
       }

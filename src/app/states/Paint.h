@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Objects/paint/PaintLayout.h"
+#include "Objects/paint/StrokeLayer.h"
 #include "engine/Bitmap.h"
 #include "engine/Event.h"
 #include "engine/Geometry.h"
@@ -14,7 +15,6 @@
 
 namespace engine {
 class Button;
-class Canvas;
 class Image;
 class Quad;
 class Texture;
@@ -74,7 +74,7 @@ class Paint : public Screen {
   bool paintColors = true;
   bool cameFromCheckColor = false;
   double begX = 0, begY = 0;
-  std::vector<std::shared_ptr<engine::Canvas>> shapes;
+  std::vector<std::shared_ptr<StrokeLayer>> shapes;
   std::vector<std::shared_ptr<engine::Image>> paintings;
   std::vector<engine::Point> paintingsPoints;
   std::string whichPaternNow;
