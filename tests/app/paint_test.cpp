@@ -140,6 +140,25 @@ TEST(Paint, StrokesNeedAMoveOfMoreThanTheRadiusAndBothEndsStrictlyInsideTheBoard
   stroke(app, {{x0, bottom + 3 * r}, {x0, bottom - r}, {x0, bottom - 3 * r}});
   EXPECT_EQ(segments(s), 4u);
   EXPECT_EQ(s.shapes.size(), 1u) << "no tool was pressed";
+
+  // A long stroke that goes on redraws only the place of its newest segments.
+  auto& engine = *app.runtime->engine;
+  app.runtime->onPointerDown(0, static_cast<float>(x0 - 200), static_cast<float>(y0 - 150));
+  app.frames(1);
+  for (int i = 1; i <= 60; ++i) {
+    app.runtime->onPointerMove(0, static_cast<float>(x0 - 200 + 7 * i), static_cast<float>(y0 - 150 + 5 * i));
+    app.frames(1);
+  }
+  engine.drawToBitmap();
+  app.runtime->onPointerMove(0, static_cast<float>(x0 + 240), static_cast<float>(y0 + 165));
+  app.frames(1);
+  engine.drawToBitmap();
+  long long redrawn = 0;
+  for (const auto& a : engine.redrawnAreas()) redrawn += a.area();
+  EXPECT_GT(redrawn, 0);
+  EXPECT_LT(redrawn, 1280 * 800 / 20);
+  app.runtime->onPointerUp(0, static_cast<float>(x0 + 240), static_cast<float>(y0 + 165));
+  app.frames(1);
 }
 
 TEST(Paint, EachToolPressOpensALayerAndADragFromThePressDrawsInTheToolsStyle) {
