@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,7 +85,9 @@ template <class S, class Ready>
 S* openScreen(Runtime& rt, int state, Ready ready) {
   while (!menuReady(rt)) rt.frame();
   rt.game()->changeState(state);
-  for (int i = 0; i < 600; ++i) {
+  // Loads complete by the wall clock in a window: allow 600 frames and ten seconds.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 600 || std::chrono::steady_clock::now() - start < std::chrono::seconds(10); ++i) {
     if (auto* screen = dynamic_cast<S*>(rt.game()->current_state); screen && ready(*screen)) return screen;
     rt.frame();
   }
