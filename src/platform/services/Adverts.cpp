@@ -381,10 +381,10 @@ void LocalAdNetwork::initialise(std::function<void()> onInitialised) {
     logLine("adverts are absent (setting ads.mode): the network never initialises");
     return;
   }
-  if (core_->presenter) {
+  // The strips are small and may show any moment; a full-screen picture (12 MiB decoded) is
+  // decoded only when it shows.
+  if (core_->presenter)
     for (const char* picture : {kBannerPicture, kNativePicture}) core_->presenter->prepare(picture);
-    core_->presenter->prepare(core_->interstitialPicture());
-  }
   core_->later(life_.bind([core = core_, done = std::move(onInitialised)] {
     core->initialised = true;
     if (done) done();
