@@ -273,17 +273,21 @@ TEST(BadInput, DialogsAreLaidOutAgainWhenTheWindowResizes) {
   EXPECT_EQ(relaid->parent(), nullptr);
 }
 
-TEST(BadInput, HouseAdvertStripsAreDecodedAheadAndAFullScreenOneOnlyWhileItShows) {
+TEST(BadInput, HouseAdvertsAreDecodedAsTheyLoadAndAFullScreenOneOnlyWhileItShows) {
   AssetOverlay assets;
   AppHarness app(1024, 768, [&](RuntimeOptions& o) { o.assets = assets.root(); });
   ASSERT_TRUE(app.startToMenu());
   app.frames(3);
   AdView& view = *app.runtime->adView;
   using N = platform::LocalAdNetwork;
-  for (const char* picture : {N::kBannerPicture, N::kNativePicture}) EXPECT_TRUE(view.prepared(picture)) << picture;
-  for (const char* picture : {N::kInterstitialPicture, N::kInterstitialLandscapePicture})
+  EXPECT_TRUE(view.prepared(N::kBannerPicture));
+  for (const char* picture : {N::kNativePicture, N::kInterstitialPicture, N::kInterstitialLandscapePicture})
     EXPECT_FALSE(view.prepared(picture)) << picture;
-  // A strip shows from what was decoded: the file is not read again.
+  // The native strip is decoded as it loads and shows from that: the file is not read again.
+  auto native = app.runtime->ads->createNative("native", {});
+  native->load();
+  app.frames(2);
+  EXPECT_TRUE(view.prepared(N::kNativePicture));
   assets.remove("houseAds/native.png");
   view.showNative(N::kNativePicture, {0, 0, 400, 100});
   EXPECT_TRUE(view.nativeVisible());

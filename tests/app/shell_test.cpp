@@ -108,9 +108,9 @@ TEST(Shell, TheMenuHoldsOneGroupsPicturesAndNoDecodedCopyOfWhatItDraws) {
   // first group's atlas alive.
   const auto first = shown(1);
   for (int n : {4, 5, 1, 4, 2}) EXPECT_EQ(shown(n), first) << "group " << n;
-  // What the menu draws went to the renderer; at most the two advert strips (1280x200 and
-  // 1200x300) wait decoded to show, and never a full-screen advert.
-  EXPECT_LE(engine::Texture::cpuPixelBytes(), std::size_t{1280 * 200 + 1200 * 300} * 4);
+  // What the menu draws went to the renderer; at most the banner strip (1280x200) waits decoded
+  // to show, never a full-screen advert or another group's atlas.
+  EXPECT_LE(engine::Texture::cpuPixelBytes(), std::size_t{1280 * 200 * 4});
 }
 
 TEST(Shell, GameButtonsSendTheirScreenAndEnterTheirState) {
