@@ -14,13 +14,26 @@ namespace engine {
 
 namespace {
 std::atomic<long> pictures{0};
-}
+std::atomic<std::size_t> cpuBytes{0};
+}  // namespace
 
 struct Texture::Data {
   Data() { ++pictures; }
-  ~Data() { --pictures; }
+  ~Data() {
+    --pictures;
+    dropPixels();
+  }
   Data(const Data&) = delete;
   Data& operator=(const Data&) = delete;
+  void setPixels(std::vector<std::uint32_t> px) {
+    dropPixels();
+    pixels = std::move(px);
+    cpuBytes += pixels.size() * sizeof(std::uint32_t);
+  }
+  void dropPixels() {
+    cpuBytes -= pixels.size() * sizeof(std::uint32_t);
+    std::vector<std::uint32_t>().swap(pixels);
+  }
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;  // until the first upload
@@ -77,6 +90,7 @@ std::optional<DecodedImage> copySurface(SDL_Surface* surface, std::string* error
 Texture::~Texture() = default;
 
 long Texture::livePictures() { return pictures.load(); }
+std::size_t Texture::cpuPixelBytes() { return cpuBytes.load(); }
 
 std::optional<DecodedImage> Texture::decode(const std::uint8_t* bytes, std::size_t size, std::string* error) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
@@ -107,7 +121,7 @@ std::shared_ptr<Texture> Texture::fromDecoded(DecodedImage image) {
   data->width = image.width;
   data->height = image.height;
   data->opaque = allOpaque(image.pixels);
-  data->pixels = std::move(image.pixels);
+  data->setPixels(std::move(image.pixels));
   std::shared_ptr<Texture> t(new Texture());
   t->data_ = std::move(data);
   t->region_ = {0, 0, double(image.width), double(image.height)};
@@ -175,7 +189,7 @@ NativeTexture* Texture::native(Renderer& renderer) const {
   if (d.native && d.owner == &renderer && d.native->valid()) return d.native.get();
   if (!d.pixels.empty()) {
     d.native = renderer.createTexture(d.width, d.height, d.pixels.data());
-    std::vector<std::uint32_t>().swap(d.pixels);
+    d.dropPixels();
     if (d.native) {
       d.owner = &renderer;
       return d.native.get();

@@ -77,6 +77,8 @@ class Texture {
   const Data* data() const { return data_.get(); }
   // Pictures alive (each root's pixels, on the CPU or in a renderer), for memory checks.
   static long livePictures();
+  // Bytes of decoded pixels held on the CPU side, not yet handed to a renderer.
+  static std::size_t cpuPixelBytes();
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -273,32 +273,55 @@ TEST(BadInput, DialogsAreLaidOutAgainWhenTheWindowResizes) {
   EXPECT_EQ(relaid->parent(), nullptr);
 }
 
-TEST(BadInput, HouseAdvertPicturesAreDecodedAheadOfTime) {
+TEST(BadInput, HouseAdvertsAreDecodedAsTheyLoadAndAFullScreenOneOnlyWhileItShows) {
   AssetOverlay assets;
   AppHarness app(1024, 768, [&](RuntimeOptions& o) { o.assets = assets.root(); });
   ASSERT_TRUE(app.startToMenu());
   app.frames(3);
   AdView& view = *app.runtime->adView;
   using N = platform::LocalAdNetwork;
-  for (const char* picture : {N::kBannerPicture, N::kNativePicture, N::kInterstitialLandscapePicture})
-    EXPECT_TRUE(view.prepared(picture)) << picture;
-  EXPECT_FALSE(view.prepared(N::kInterstitialPicture)) << "a landscape screen needs only the landscape one";
-  // Shown from what was decoded: the file is not read again.
-  assets.remove("houseAds/interstitial_land.png");
+  EXPECT_TRUE(view.prepared(N::kBannerPicture));
+  for (const char* picture : {N::kNativePicture, N::kInterstitialPicture, N::kInterstitialLandscapePicture})
+    EXPECT_FALSE(view.prepared(picture)) << picture;
+  // The native strip is decoded as it loads and shows from that: the file is not read again.
+  auto native = app.runtime->ads->createNative("native", {});
+  native->load();
+  app.frames(2);
+  EXPECT_TRUE(view.prepared(N::kNativePicture));
+  assets.remove("houseAds/native.png");
+  view.showNative(N::kNativePicture, {0, 0, 400, 100});
+  EXPECT_TRUE(view.nativeVisible());
+  view.hideNative();
+
+  auto& stage = *app.runtime->engine->stage();
+  auto pictured = [&] {
+    bool found = false;
+    std::function<void(const engine::DisplayObject&)> find = [&](const engine::DisplayObject& o) {
+      if (auto* image = dynamic_cast<const engine::Image*>(&o); image && image->texture() &&
+                                                                 image->texture()->width() == 2048)
+        found = true;
+      if (auto* c = dynamic_cast<const engine::DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children()) find(*child);
+    };
+    find(stage);
+    return found;
+  };
+  const long before = engine::Texture::livePictures();
+  const std::size_t cpuBefore = engine::Texture::cpuPixelBytes();
   bool closed = false;
   view.showInterstitial(N::kInterstitialLandscapePicture, [&] { closed = true; });
   ASSERT_TRUE(view.interstitialShowing());
-  auto& stage = *app.runtime->engine->stage();
-  bool pictured = false;
-  std::function<void(const engine::DisplayObject&)> find = [&](const engine::DisplayObject& o) {
-    if (auto* image = dynamic_cast<const engine::Image*>(&o); image && image->texture() &&
-                                                               image->texture()->width() == 2048)
-      pictured = true;
-    if (auto* c = dynamic_cast<const engine::DisplayObjectContainer*>(&o))
-      for (const auto& child : c->children()) find(*child);
-  };
-  find(stage);
-  EXPECT_TRUE(pictured);
+  app.frames(1);
+  EXPECT_TRUE(pictured());
   EXPECT_TRUE(view.closeInterstitial());
   EXPECT_TRUE(closed);
+  app.frames(1);
+  EXPECT_EQ(engine::Texture::livePictures(), before) << "the full-screen picture goes with its advert";
+  EXPECT_EQ(engine::Texture::cpuPixelBytes(), cpuBefore);
+  // Closed before its picture came: the late picture is dropped, not shown over the game.
+  view.showInterstitial(N::kInterstitialLandscapePicture, nullptr);
+  EXPECT_TRUE(view.closeInterstitial());
+  app.frames(1);
+  EXPECT_FALSE(pictured());
+  EXPECT_EQ(engine::Texture::livePictures(), before);
 }

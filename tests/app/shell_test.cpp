@@ -92,6 +92,27 @@ TEST(Shell, MenuGroupsHoldTheirGamesAndTheArrowsWrap) {
   EXPECT_GE(app.count("ageSelected", "3"), 1);
 }
 
+TEST(Shell, TheMenuHoldsOneGroupsPicturesAndNoDecodedCopyOfWhatItDraws) {
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  Menu& menu = *app.game().Menu_state;
+  auto shown = [&](int n) {
+    menu.selectAge(std::to_string(n));
+    EXPECT_TRUE(app.until([&] {
+      return menu.nowAge == n && menu.games[0]->visible() && menu.games[0]->name() == Menu::rows()[n - 1][0].key;
+    }));
+    app.frames(2);
+    return app.livePictures();
+  };
+  // Group 1 fills all ten buttons and group 4 only six: the four left over must not keep the
+  // first group's atlas alive.
+  const auto first = shown(1);
+  for (int n : {4, 5, 1, 4, 2}) EXPECT_EQ(shown(n), first) << "group " << n;
+  // What the menu draws went to the renderer; at most the banner strip (1280x200) waits decoded
+  // to show, never a full-screen advert or another group's atlas.
+  EXPECT_LE(engine::Texture::cpuPixelBytes(), std::size_t{1280 * 200 * 4});
+}
+
 TEST(Shell, GameButtonsSendTheirScreenAndEnterTheirState) {
   std::vector<std::string> log;
   ProbeScreen::log = &log;

@@ -61,6 +61,10 @@ std::shared_ptr<engine::Sprite> AdView::picture(const std::string& path, platfor
     }
     pictures_[path] = texture;
   }
+  return placed(texture, rect);
+}
+
+std::shared_ptr<engine::Sprite> AdView::placed(const std::shared_ptr<engine::Texture>& texture, platform::AdRect rect) {
   // Keep the picture's shape inside the strip, centred.
   const double tw = texture->width(), th = texture->height();
   const double scale = std::min(rect.width / tw, rect.height / th);
@@ -106,7 +110,6 @@ void AdView::showInterstitial(const std::string& path, std::function<void()> onC
   interstitial_ = std::make_shared<engine::Sprite>();
   // Letterboxed on black, as full-screen adverts are.
   interstitial_->addChild(std::make_shared<engine::Quad>(W, H, 0x000000));
-  if (auto image = picture(path, {0, 0, W, H})) interstitial_->addChild(image);
   const double side = std::min(W, H) * 0.09;
   auto close = std::make_shared<engine::Button>(engine::Texture::fromColor(static_cast<int>(side), static_cast<int>(side),
                                                                            0xE6FFFFFFu),
@@ -119,6 +122,18 @@ void AdView::showInterstitial(const std::string& path, std::function<void()> onC
   close->addEventListener(engine::EventType::Triggered, [this](engine::Event&) { closeInterstitial(); });
   interstitial_->addChild(close);
   layer()->addChild(interstitial_);
+  // A full-screen picture is 12 MiB decoded: read on a worker as it shows (the backdrop and the
+  // close button show at once) and let go with the advert.
+  std::weak_ptr<engine::Sprite> shown = interstitial_;
+  assetreads::picture(runtime_, path, life_.bind([this, shown, path, W, H](std::shared_ptr<engine::Texture> texture) {
+    auto sprite = shown.lock();
+    if (!sprite || sprite != interstitial_) return;
+    if (!texture) {
+      platform::logLine("adverts: picture " + path + " cannot be shown");
+      return;
+    }
+    sprite->addChildAt(placed(texture, {0, 0, W, H}), 1);  // over the backdrop, under the close button
+  }));
 }
 
 bool AdView::closeInterstitial() {

@@ -26,7 +26,7 @@ class AdView : public platform::AdPresenter {
   void showNative(const std::string& path, platform::AdRect rect) override;
   void hideNative() override;
   void showInterstitial(const std::string& path, std::function<void()> onClose) override;
-  // Decodes on a worker and keeps the picture, so its advert shows without a pause.
+  // Decodes on a worker and keeps the picture, so its advert strip shows without a pause.
   void prepare(const std::string& path) override;
   bool prepared(const std::string& path) const;
 
@@ -39,6 +39,7 @@ class AdView : public platform::AdPresenter {
 
  private:
   std::shared_ptr<engine::Sprite> picture(const std::string& path, platform::AdRect rect);
+  static std::shared_ptr<engine::Sprite> placed(const std::shared_ptr<engine::Texture>& texture, platform::AdRect rect);
   std::shared_ptr<engine::Sprite> layer();
 
   Runtime& runtime_;

@@ -164,8 +164,13 @@ void Menu::selectAge(const std::string& n) {
 void Menu::setGameButtonsOnBoard(const std::string& n) {
   const int group = std::stoi(n);
   if (group < 1 || group > 5 || !atlas) return;
-  for (auto& b : games) b->setVisible(false);
   const auto& row = kRows[group - 1];
+  // A button this group leaves unused lets go of its icon, or the previous group's whole atlas
+  // would stay alive behind it.
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    games[i]->setVisible(false);
+    if (i >= row.size()) games[i]->gameIcon->setTexture(nullptr);
+  }
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i >= games.size()) {
       auto button = std::make_shared<MenuButton>(*this, row[i].key);

@@ -274,6 +274,7 @@ class LocalNative final : public NativeAd, public std::enable_shared_from_this<L
   void load() override {
     if (destroyed_) return;
     auto result = core_->outcome(AdKind::Native, unitId_, LocalAdNetwork::kNativePicture);
+    if (!result && core_->presenter) core_->presenter->prepare(LocalAdNetwork::kNativePicture);
     const unsigned generation = ++generation_;
     core_->later([weak = weak_from_this(), generation, result] {
       auto self = weak.lock();
@@ -381,10 +382,9 @@ void LocalAdNetwork::initialise(std::function<void()> onInitialised) {
     logLine("adverts are absent (setting ads.mode): the network never initialises");
     return;
   }
-  if (core_->presenter) {
-    for (const char* picture : {kBannerPicture, kNativePicture}) core_->presenter->prepare(picture);
-    core_->presenter->prepare(core_->interstitialPicture());
-  }
+  // The banner shows at once. The native strip stands in only for a banner that failed and is
+  // decoded as it loads; a full-screen picture (12 MiB decoded) only when it shows.
+  if (core_->presenter) core_->presenter->prepare(kBannerPicture);
   core_->later(life_.bind([core = core_, done = std::move(onInitialised)] {
     core->initialised = true;
     if (done) done();
