@@ -62,8 +62,8 @@ def y_at_x(pts, x, pick=max):
             ys.append(y0 + (x - x0) * (y1 - y0) / (x1 - x0))
     return pick(ys)
 
-def tube(centre, half):
-    """A closed outline around a centre polyline, with round ends."""
+def sides(centre, half):
+    """The two offset lines, half apart either way, along a centre polyline."""
     left, right = [], []
     n = len(centre)
     for i, (x, y) in enumerate(centre):
@@ -71,33 +71,23 @@ def tube(centre, half):
         dx, dy = b[0] - a[0], b[1] - a[1]; L = math.hypot(dx, dy)
         nx, ny = -dy / L, dx / L
         left.append((x + nx*half, y + ny*half)); right.append((x - nx*half, y - ny*half))
-    def cap(p, q, c, ang0):
-        pts = []
-        for k in range(1, 12):
-            a = ang0 + math.pi * k / 12
-            pts.append((c[0] + half*math.cos(a), c[1] + half*math.sin(a)))
-        return pts
-    e = centre[-1]; ep = centre[-2]
-    ae = math.atan2(left[-1][1] - e[1], left[-1][0] - e[0])
-    s = centre[0]
-    as_ = math.atan2(right[0][1] - s[1], right[0][0] - s[0])
-    pts = left + [(e[0] + half*math.cos(ae - math.pi*k/12), e[1] + half*math.sin(ae - math.pi*k/12)) for k in range(1, 12)] \
-        + right[::-1] + [(s[0] + half*math.cos(as_ - math.pi*k/12), s[1] + half*math.sin(as_ - math.pi*k/12)) for k in range(1, 12)]
-    return polyd(pts, True)
+    return left, right
+
+def round_end(c, side, half):
+    """The half circle round an end point c, from the side point towards the other side."""
+    a0 = math.atan2(side[1] - c[1], side[0] - c[0])
+    return [(c[0] + half*math.cos(a0 - math.pi*k/12), c[1] + half*math.sin(a0 - math.pi*k/12)) for k in range(1, 12)]
+
+def tube(centre, half):
+    """A closed outline around a centre polyline, with round ends."""
+    left, right = sides(centre, half)
+    return polyd(left + round_end(centre[-1], left[-1], half) + right[::-1] + round_end(centre[0], right[0], half),
+                 True)
 
 def open_tube(centre, half):
     """Two sides along a centre polyline joined by a round end at its last point, open at its first."""
-    left, right = [], []
-    n = len(centre)
-    for i, (x, y) in enumerate(centre):
-        a = centre[max(i - 1, 0)]; b = centre[min(i + 1, n - 1)]
-        dx, dy = b[0] - a[0], b[1] - a[1]; L = math.hypot(dx, dy)
-        nx, ny = -dy / L, dx / L
-        left.append((x + nx*half, y + ny*half)); right.append((x - nx*half, y - ny*half))
-    e = centre[-1]
-    ae = math.atan2(left[-1][1] - e[1], left[-1][0] - e[0])
-    cap = [(e[0] + half*math.cos(ae - math.pi*k/12), e[1] + half*math.sin(ae - math.pi*k/12)) for k in range(1, 12)]
-    return polyd(left + cap + right[::-1])
+    left, right = sides(centre, half)
+    return polyd(left + round_end(centre[-1], left[-1], half) + right[::-1])
 
 def scallop(cx, cy, rx, ry, n, bulge, start=0):
     pts = [(cx + rx*math.cos(start + 2*math.pi*k/n), cy + ry*math.sin(start + 2*math.pi*k/n)) for k in range(n + 1)]
