@@ -92,7 +92,9 @@ TEST(Counting, BoardsFollowTheLevelTable) {
         }
         ASSERT_EQ(cell->alpha(), 1);
         const bool counted = cell->name() == leftName || cell->name() == rightName;
-        if (!counted) ASSERT_FALSE(seenEmpty) << "a filler after a free cell";
+        if (!counted) {
+          ASSERT_FALSE(seenEmpty) << "a filler after a free cell";
+        }
       }
     }
     EXPECT_EQ(rights, (std::set<int>{-2, -1, 1, 2}));

@@ -62,7 +62,7 @@ TEST(FixImage, TheMarginAroundTheDetailHitsAndJustBeyondItMisses) {
   EXPECT_EQ(app.game().whichScreenMI, Game::FixImages);
   ASSERT_TRUE(ready(app, f));
   const ImageCordinate& row = f.imageCor[1];
-  const double px = 1.0 / f.back->width(), py = 1.0 / f.back->height();
+  const double px = 1.0 / f.back->width();
   const double midY = row.Iy + row.Iheight / 2, midX = row.Ix + row.Iwidth / 2;
   struct Case {
     const char* what;

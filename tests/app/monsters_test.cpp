@@ -54,7 +54,9 @@ TEST(Monsters, CleanAndFailedRoundsSetTheNumberOfMonsters) {
     EXPECT_EQ(m.numberOfMonsters, step.monsters) << "after " << (step.failed ? "a failed" : "a clean") << " round";
     EXPECT_EQ(m.numbofsuccess, step.successes);
     EXPECT_FALSE(m.failedOntheWay);
-    if (step.monsters < before) EXPECT_FALSE(m.monstersArray[static_cast<std::size_t>(before - 1)]->visible());
+    if (step.monsters < before) {
+      EXPECT_FALSE(m.monstersArray[static_cast<std::size_t>(before - 1)]->visible());
+    }
   }
   // Each round deals distinct kinds on distinct spots.
   std::set<std::string> kinds;
