@@ -72,8 +72,9 @@ class AppHarness {
     tap(b.x + b.width / 2, b.y + b.height / 2);
   }
   // As a child opens a game: its age group on the menu, then its button.
-  bool tapMenuGame(const std::string& age, const std::string& key) {
-    if (!startToMenu()) return false;
+  bool tapMenuGame(const std::string& age, const std::string& key) { return startToMenu() && tapGameOnMenu(age, key); }
+  // The same on the menu already shown; false when the game's button does not come.
+  bool tapGameOnMenu(const std::string& age, const std::string& key) {
     Menu& menu = *game().Menu_state;
     menu.selectAge(age);
     std::shared_ptr<engine::DisplayObject> button;

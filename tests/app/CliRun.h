@@ -35,12 +35,8 @@ inline std::uint32_t pixel(const fs::path& png, int x, int y) {
 
 // Whether the run's analytics log holds an event of this name with this text.
 inline bool logged(const fs::path& storage, const std::string& event, const std::string& text) {
-  std::ifstream log(storage / "analytics.jsonl");
-  for (std::string line; std::getline(log, line);)
-    if (line.find("\"event\":\"" + event + "\"") != std::string::npos &&
-        line.find("\"theEvent\":\"" + text + "\"") != std::string::npos)
-      return true;
-  return false;
+  return clisupport::linesWith(textOf(storage / "analytics.jsonl"),
+                               {"\"event\":\"" + event + "\"", "\"theEvent\":\"" + text + "\""}) > 0;
 }
 
 using clisupport::Point;

@@ -3,13 +3,12 @@
 // back what the run left: its analytics log and its stored keys.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Objects/SaveRetriveLocalStorage.h"
+#include "cli_support.h"
 #include "platform/Files.h"
 
 class HeadlessRun {
@@ -28,30 +27,17 @@ class HeadlessRun {
   int run(const std::string& script, long frames, std::string* output = nullptr) {
     const auto input = dir_ / "input.txt";
     std::ofstream(input) << script;
-    const std::string command = std::string(NITZI_BINARY_DIR) + "/nitzi --headless --size 1280x800 --seed 5 --storage " +
-                                (dir_ / "storage").string() +
-                                " --set remoteBaseUrl=http://127.0.0.1:9/ --set enableAds=false --frames " +
-                                std::to_string(frames) + " --input " + input.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    std::string out;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (output) *output = out;
-    return pclose(pipe);
+    const auto outcome = clisupport::runNitzi("--headless --size 1280x800 --seed 5 --storage " + (dir_ / "storage").string() +
+                                              " --set remoteBaseUrl=http://127.0.0.1:9/ --set enableAds=false --frames " +
+                                              std::to_string(frames) + " --input " + input.string());
+    if (output) *output = outcome.output;
+    return outcome.status;
   }
 
-  std::string analytics() const {
-    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
-    return std::string((std::istreambuf_iterator<char>(log)), {});
-  }
+  std::string analytics() const { return clisupport::fileText(dir_ / "storage" / "analytics.jsonl"); }
   // Whether the log holds an event of this category with this text.
   bool hasEvent(const std::string& category, const std::string& text) const {
-    std::ifstream log(dir_ / "storage" / "analytics.jsonl");
-    const std::string name = "\"" + category + "\"", value = "\"theEvent\":\"" + text + "\"";
-    for (std::string line; std::getline(log, line);)
-      if (line.find(name) != std::string::npos && line.find(value) != std::string::npos) return true;
-    return false;
+    return clisupport::linesWith(analytics(), {"\"" + category + "\"", "\"theEvent\":\"" + text + "\""}) > 0;
   }
   int stored(const std::string& key) const {
     platform::StorageFolder folder(dir_ / "storage");

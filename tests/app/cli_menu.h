@@ -27,21 +27,9 @@ struct MenuPlaces {
   Point age, game;
 };
 inline MenuPlaces menuPlaces(AppHarness& app, const std::string& age, const std::string& key) {
-  MenuPlaces p{};
-  EXPECT_TRUE(app.startToMenu());
-  Menu& menu = *app.game().Menu_state;
-  for (auto& a : menu.ages)
-    if (a->number == age) p.age = middle(*a);
-  menu.selectAge(age);
-  EXPECT_TRUE(app.until([&] {
-    for (auto& b : menu.games)
-      if (b->visible() && b->name() == key) {
-        p.game = middle(*b);
-        return true;
-      }
-    return false;
-  }));
-  return p;
+  MenuRoute r;
+  EXPECT_TRUE(findMenuRoute(app, age, key, r));
+  return {{static_cast<int>(r.ageX), static_cast<int>(r.ageY)}, {static_cast<int>(r.gameX), static_cast<int>(r.gameY)}};
 }
 
 inline std::string tap(long frame, Point p) {

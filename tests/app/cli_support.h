@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -139,15 +141,24 @@ inline std::string fileText(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// How many lines of the text hold every one of the pieces (an analytics log is a line per event).
+inline int linesWith(const std::string& text, std::initializer_list<std::string> pieces) {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (std::all_of(pieces.begin(), pieces.end(), [&](const std::string& p) { return line.find(p) != std::string::npos; }))
+      ++n;
+  return n;
+}
+
 // The middles of an age group's button and of a game's button on the menu at this stage size.
 struct MenuRoute {
   double ageX = 0, ageY = 0, gameX = 0, gameY = 0;
 };
 
-inline MenuRoute menuRoute(int width, int height, const std::string& age, const std::string& key) {
-  AppHarness app(width, height);
-  MenuRoute route;
-  if (!app.startToMenu()) return route;
+// The same on this app's menu; false when the menu or the game's button does not come.
+inline bool findMenuRoute(AppHarness& app, const std::string& age, const std::string& key, MenuRoute& route) {
+  if (!app.startToMenu()) return false;
   Menu& menu = *app.game().Menu_state;
   for (auto& a : menu.ages)
     if (a->number == age) {
@@ -156,7 +167,7 @@ inline MenuRoute menuRoute(int width, int height, const std::string& age, const 
       route.ageY = b.y + b.height / 2;
     }
   menu.selectAge(age);
-  app.until([&] {
+  return app.until([&] {
     for (auto& g : menu.games)
       if (g->visible() && g->name() == key) {
         auto b = g->getBounds(nullptr);
@@ -166,6 +177,12 @@ inline MenuRoute menuRoute(int width, int height, const std::string& age, const 
       }
     return false;
   });
+}
+
+inline MenuRoute menuRoute(int width, int height, const std::string& age, const std::string& key) {
+  AppHarness app(width, height);
+  MenuRoute route;
+  findMenuRoute(app, age, key, route);
   return route;
 }
 
@@ -244,11 +261,7 @@ class RecordedRunTest : public RunFolderTest {
   }
   // Analytics lines that carry both texts.
   int lines(const std::string& a, const std::string& b) const {
-    int n = 0;
-    std::istringstream in(analytics_);
-    for (std::string line; std::getline(in, line);)
-      if (line.find("\"" + a + "\"") != std::string::npos && line.find("\"" + b + "\"") != std::string::npos) ++n;
-    return n;
+    return linesWith(analytics_, {"\"" + a + "\"", "\"" + b + "\""});
   }
   std::string analytics_;
 };

@@ -14,15 +14,7 @@ T* currentScreen(AppHarness& app) {
 
 // The age group, then the game's button on the menu.
 inline void tapMenuGame(AppHarness& app, const std::string& age, const std::string& key) {
-  Menu& menu = *app.game().Menu_state;
-  menu.selectAge(age);
-  std::shared_ptr<engine::DisplayObject> button;
-  EXPECT_TRUE(app.until([&] {
-    for (auto& b : menu.games)
-      if (b->visible() && b->name() == key) button = b;
-    return button != nullptr;
-  }));
-  if (button) app.tap(*button);
+  EXPECT_TRUE(app.tapGameOnMenu(age, key));
 }
 
 // Presses at one point, moves through the given points one frame each and lifts at the last.

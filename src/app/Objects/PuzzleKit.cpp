@@ -1,12 +1,11 @@
 #include "Objects/PuzzleKit.h"
 
 #include "MainP/Game.h"
+#include "Objects/AtlasPicture.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
-#include "engine/TextureAtlas.h"
 #include "engine/Touch.h"
-#include "platform/Log.h"
 
 namespace kit {
 
@@ -23,9 +22,7 @@ void showHowToPlay(Game& game, const std::string& text, const std::string& butto
 }
 
 std::shared_ptr<engine::Texture> picture(const engine::TextureAtlas& atlas, const std::string& name) {
-  if (auto t = atlas.getTexture(name)) return t;
-  platform::logLine("atlas has no picture \"" + name + "\"");
-  return engine::Texture::empty(4, 4);
+  return atlasPicture(atlas, name);
 }
 
 std::shared_ptr<engine::Image> decoration(std::shared_ptr<engine::Texture> texture, double x, double y, double w,

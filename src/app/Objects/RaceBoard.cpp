@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
@@ -138,11 +139,7 @@ void RaceBoard::tryToShowAd() {
   number2->setVisible(false);
   parentScoreNow = kidScoreNow = 0;
   writeScores();
-  if (game_.interIsReady()) {
-    game_.showTheInter();
-    return;
-  }
-  if (resume_) resume_();
+  kit::tryToShowAd(game_, resume_);
 }
 
 void RaceBoard::showHelp(const char* text) { game_.showSimpleAlert("זמן איכות הורה ילד", text, "התחילו לשחק!"); }

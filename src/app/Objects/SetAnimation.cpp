@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/rabbit_animation.h"
 #include "Runtime.h"
 #include "engine/Image.h"
@@ -45,11 +46,7 @@ void SetAnimation::addPicture(const std::string& name, double x, double y, doubl
     platform::logLine(std::string("strip: ") + filesOf(which) + " has no picture \"" + name + "\"");
     return;
   }
-  auto image = std::make_shared<engine::Image>(texture);
-  image->setTouchable(false);
-  image->setPosition(x, y);
-  image->setWidth(w);
-  image->setHeight(h);
+  auto image = kit::decoration(std::move(texture), x, y, w, h);
   addChild(image);
   if (name == "carrot") carrot = image;
   else backgrounds.push_back(image);
