@@ -17,10 +17,7 @@
 #include "platform/Random.h"
 
 DragToPartner::DragToPartner(Game& game, Values values) : Screen(game), values_(std::move(values)) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    begin();
-  }));
+  whenAdded([this] { begin(); });
 }
 
 DragToPartner::~DragToPartner() = default;

@@ -13,10 +13,7 @@
 
 FindImageNoCopy::FindImageNoCopy(Game& game) : Screen(game) {
   boards.onTap = [this](engine::Button& b) { checkAnswer(b); };
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 bool FindImageNoCopy::emptyCell(int row, int column) {

@@ -30,10 +30,7 @@ const std::array<std::array<FindMe::Spot, 19>, 3>& FindMe::posibbleLocations() {
 }
 
 FindMe::FindMe(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void FindMe::setUp() {
