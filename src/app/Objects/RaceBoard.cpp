@@ -4,7 +4,9 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -12,7 +14,6 @@
 #include "engine/TextField.h"
 #include "engine/TextureAtlas.h"
 #include "engine/Tween.h"
-#include "Objects/Wobble.h"
 #include "managers/PlayGenericSound.h"
 #include "managers/particleManagerGeneral.h"
 
@@ -138,11 +139,7 @@ void RaceBoard::tryToShowAd() {
   number2->setVisible(false);
   parentScoreNow = kidScoreNow = 0;
   writeScores();
-  if (game_.interIsReady()) {
-    game_.showTheInter();
-    return;
-  }
-  if (resume_) resume_();
+  kit::tryToShowAd(game_, resume_);
 }
 
 void RaceBoard::showHelp(const char* text) { game_.showSimpleAlert("זמן איכות הורה ילד", text, "התחילו לשחק!"); }

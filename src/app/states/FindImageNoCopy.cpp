@@ -95,10 +95,7 @@ void FindImageNoCopy::checkAnswer(engine::Button& button) {
   if (success >= 4) {
     game.GAEvent("Find One Image Without copy end Level", std::to_string(totalSuccess));
     success = 0;
-    game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-      if (game.interIsReady()) game.showTheInter();
-      else later([this] { setImagesToPlayWith(); });
-    }));
+    levelBreak([this] { setImagesToPlayWith(); }, true);
     return;
   }
   game.playSound->commentGood();

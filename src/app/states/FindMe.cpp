@@ -94,10 +94,7 @@ void FindMe::found() {
   findMe->setTouchable(false);
   if (++howManySuccess == 3) {
     howManySuccess = 0;
-    game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-      if (game.interIsReady()) game.showTheInter();
-      else later([this] { comeBackFromInter(); });
-    }));
+    levelBreak([this] { comeBackFromInter(); }, true);
     return;
   }
   game.playSound->commentGood();

@@ -240,13 +240,10 @@ void Ludo::gameManager(const std::string& whichAction) {
     stepOnOtherPlayerAndSentHimToBase = false;
     gameManager("setCubleForPlayer");
   } else if (whichAction == "gameEnded") {
-    levelBreak([this] { tryToShowAd(); }, true, "winGame");
+    levelBreak([this] { startNewGame(); }, true, "winGame");
     game.GAEvent("ludo", "game Win " + std::to_string(howManyHumanPlayers));
   }
 }
-
-// What follows the win sound when no advert shows: the next game.
-void Ludo::tryToShowAd() { startNewGame(); }
 
 void Ludo::clickOnTheDice() {
   if (rollTheDiceNow || PlayerIsMoving || !cube) return;

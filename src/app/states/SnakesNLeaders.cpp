@@ -234,16 +234,11 @@ void SnakesNLeaders::jumpTo(int who, int to) {
 void SnakesNLeaders::win(int who) {
   PlayerTurnNow = "noOne";
   players[static_cast<std::size_t>(1 - who)].piece->setVisible(false);
-  game.playSound->PlaySoundNowWithFuncBack("winGame", life.bind([this] { tryToShowAd(); }));
+  levelBreak([this] { startNewGame(); }, true, "winGame");
   if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
   const auto& piece = *players[static_cast<std::size_t>(who)].piece;
   for (const auto& d : {std::array<double, 2>{-3, -3}, {-6, -6}, {10, 20}, {7, 9}})
     prt->spawn(piece.x() + d[0], piece.y() + d[1]);
-}
-
-void SnakesNLeaders::tryToShowAd() {
-  // The screen may be leaving (the shell stops the sound first); a new game only on a live one.
-  kit::tryToShowAd(game, [this] { later([this] { startNewGame(); }); });
 }
 
 void SnakesNLeaders::destroy() {
