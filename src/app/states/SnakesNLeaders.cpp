@@ -2,8 +2,8 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
-#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "Objects/snakesNLeaders/SnakesRules.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -157,10 +157,7 @@ void SnakesNLeaders::rollTheDiceNowClicked() {
 }
 
 void SnakesNLeaders::bob(engine::DisplayObject& object, int& counter, bool raise) {
-  const double step = 0.0005 * game.stageH;
-  if (counter < 20) object.setY(object.y() + step);
-  else if (counter < 40) object.setY(object.y() - step);
-  counter = (counter + 1) % 41;
+  object.setY(object.y() + wobbleStep(counter, 20, 0.0005 * game.stageH));
   if (raise) raiseToTop(&object);
 }
 
