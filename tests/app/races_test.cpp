@@ -14,6 +14,7 @@
 #include "engine/Image.h"
 #include "engine/TextField.h"
 #include "managers/PlayGenericSound.h"
+#include "screen_support.h"
 #include "services_support.h"
 #include "states/Emotions.h"
 #include "states/FindImageNoCopy.h"
@@ -23,21 +24,16 @@ using namespace servicetest;
 
 namespace {
 
-template <class T>
-T* screen(AppHarness& app) {
-  return dynamic_cast<T*>(app.game().current_state);
-}
-
 FindTheSame& openFindTheSame(AppHarness& app) {
   EXPECT_TRUE(app.tapMenuGame("5", "FindSameParentKid"));
-  EXPECT_TRUE(app.until([&] { return screen<FindTheSame>(app) && !screen<FindTheSame>(app)->decided; }));
-  return *screen<FindTheSame>(app);
+  EXPECT_TRUE(app.until([&] { return currentScreen<FindTheSame>(app) && !currentScreen<FindTheSame>(app)->decided; }));
+  return *currentScreen<FindTheSame>(app);
 }
 
 Emotions& openEmotions(AppHarness& app) {
   EXPECT_TRUE(app.tapMenuGame("5", "emotions"));
-  EXPECT_TRUE(app.until([&] { return screen<Emotions>(app) && screen<Emotions>(app)->allowTouch; }));
-  return *screen<Emotions>(app);
+  EXPECT_TRUE(app.until([&] { return currentScreen<Emotions>(app) && currentScreen<Emotions>(app)->allowTouch; }));
+  return *currentScreen<Emotions>(app);
 }
 
 void closeAlerts(AppHarness& app) {
@@ -280,8 +276,10 @@ TEST(Races, LeavingDuringATimerOrThePodiumLeavesNothingRunning) {
 TEST(Races, TheSinglePictureStandsOnceAndTheLabelCellsStayEmpty) {
   AppHarness app(1024, 768);
   ASSERT_TRUE(app.tapMenuGame("3", "findOneImageNoCopy"));
-  ASSERT_TRUE(app.until([&] { return screen<FindImageNoCopy>(app) && !screen<FindImageNoCopy>(app)->decided; }));
-  FindImageNoCopy& f = *screen<FindImageNoCopy>(app);
+  ASSERT_TRUE(app.until([&] {
+    return currentScreen<FindImageNoCopy>(app) && !currentScreen<FindImageNoCopy>(app)->decided;
+  }));
+  FindImageNoCopy& f = *currentScreen<FindImageNoCopy>(app);
   Game& game = app.game();
   EXPECT_EQ(game.whichScreenMI, 24);
   EXPECT_EQ(game.playSound->lastMainRequest(), "findImageNoCopy");
@@ -337,8 +335,10 @@ TEST(Races, TheSinglePictureStandsOnceAndTheLabelCellsStayEmpty) {
 
   // A stored stage of 3 or more: no instruction.
   ASSERT_TRUE(app.tapMenuGame("3", "findOneImageNoCopy"));
-  ASSERT_TRUE(app.until([&] { return screen<FindImageNoCopy>(app) && !screen<FindImageNoCopy>(app)->decided; }));
-  EXPECT_EQ(screen<FindImageNoCopy>(app)->stageTxt->text(), "Stage 6");
+  ASSERT_TRUE(app.until([&] {
+    return currentScreen<FindImageNoCopy>(app) && !currentScreen<FindImageNoCopy>(app)->decided;
+  }));
+  EXPECT_EQ(currentScreen<FindImageNoCopy>(app)->stageTxt->text(), "Stage 6");
   EXPECT_NE(game.playSound->lastMainRequest(), "findImageNoCopy");
 }
 

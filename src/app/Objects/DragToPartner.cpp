@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/Celebration.h"
 #include "Objects/Utils.h"
 #include "Objects/Wobble.h"
 #include "engine/Filters.h"
@@ -167,11 +168,7 @@ void DragToPartner::setDone() {
   // Kept at the set's end, so that the last set of a visit is not lost.
   doneSets.dense.emplace_back(static_cast<std::int32_t>(setIndex));
   game.rt->writeObjectArray(doneSets, values_.doneKey);
-  if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
-  const double W = game.stageW, H = game.stageH;
-  static const double points[9][2] = {{0.4, 0.6}, {0.5, 0.4}, {0.4, 0.5}, {0.6, 0.6}, {0.5, 0.7},
-                                      {0.5, 0.8}, {0.4, 0.4}, {0.6, 0.5}, {0.5, 0.6}};
-  for (const auto& p : points) prt->spawn(p[0] * W, p[1] * H);
+  celebrate(game, prt);
   nowInter();
 }
 

@@ -6,6 +6,7 @@
 #include "Objects/AtlasPicture.h"
 #include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -13,7 +14,6 @@
 #include "engine/TextField.h"
 #include "engine/TextureAtlas.h"
 #include "engine/Tween.h"
-#include "Objects/Wobble.h"
 #include "managers/PlayGenericSound.h"
 #include "managers/particleManagerGeneral.h"
 

@@ -7,6 +7,7 @@
 #include "Objects/PuzzleKit.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "Objects/airHocky/AirHocky_Handle.h"
 #include "Runtime.h"
 #include "engine/BitmapFont.h"
@@ -60,23 +61,18 @@ void AirHocky::setTable(std::shared_ptr<engine::Texture> texture) {
   table->setVisible(false);
   addChild(table);
   // The halves only take touches: drawn at alpha 0 they cost nothing to draw.
-  leftTable = std::make_shared<engine::Image>(General::emptyTexture());
-  leftTable->setAlpha(0);
-  leftTable->setWidth(0.5 * W);
-  leftTable->setHeight(H);
-  leftTable->addEventListener(engine::EventType::Touch, life.bind([this](engine::Event& e) {
-    onTouchLeftTable(static_cast<engine::TouchEvent&>(e));
-  }));
-  addChild(leftTable);
-  rightTable = std::make_shared<engine::Image>(General::emptyTexture());
-  rightTable->setAlpha(0);
-  rightTable->setWidth(0.5 * W);
-  rightTable->setHeight(H);
-  rightTable->setX(0.5 * W);
-  rightTable->addEventListener(engine::EventType::Touch, life.bind([this](engine::Event& e) {
-    onTouchRightTable(static_cast<engine::TouchEvent&>(e));
-  }));
-  addChild(rightTable);
+  for (bool left : {true, false}) {
+    auto& half = left ? leftTable : rightTable;
+    half = std::make_shared<engine::Image>(General::emptyTexture());
+    half->setAlpha(0);
+    half->setWidth(0.5 * W);
+    half->setHeight(H);
+    half->setX(left ? 0 : 0.5 * W);
+    half->addEventListener(engine::EventType::Touch, life.bind([this, left](engine::Event& e) {
+      onTouchTable(static_cast<engine::TouchEvent&>(e), left);
+    }));
+    addChild(half);
+  }
   game.utils->loadAtlas("GeneralAssets/airHocky/", "atlas",
                         life.bind([this](std::shared_ptr<engine::TextureAtlas> a) { setAtlas(std::move(a)); }));
 }
@@ -170,19 +166,13 @@ void AirHocky::placePuckAndHandles() {
   if (handle2) handle2->setPosition(physics.handle2.x, physics.handle2.y);
 }
 
-void AirHocky::onTouchLeftTable(const engine::TouchEvent& e) {
-  if (!handle1) return;
-  auto moved = e.getTouches(leftTable.get(), engine::TouchPhase::Moved);
+void AirHocky::onTouchTable(const engine::TouchEvent& e, bool left) {
+  if (!(left ? handle1 : handle2)) return;
+  auto moved = e.getTouches((left ? leftTable : rightTable).get(), engine::TouchPhase::Moved);
   if (moved.empty()) return;
-  physics.moveHandle1(moved.front()->globalX, moved.front()->globalY);
-  placePuckAndHandles();
-}
-
-void AirHocky::onTouchRightTable(const engine::TouchEvent& e) {
-  if (!handle2) return;
-  auto moved = e.getTouches(rightTable.get(), engine::TouchPhase::Moved);
-  if (moved.empty()) return;
-  physics.moveHandle2(moved.front()->globalX, moved.front()->globalY);
+  const double x = moved.front()->globalX, y = moved.front()->globalY;
+  if (left) physics.moveHandle1(x, y);
+  else physics.moveHandle2(x, y);
   placePuckAndHandles();
 }
 
@@ -191,16 +181,7 @@ void AirHocky::update() {
   physics.step(static_cast<long>(std::floor(game.runtime().clock().nowMs())));
   placePuckAndHandles();
   if (!shake || !settings) return;
-  const double nudge = 0.0002 * game.stageW;
-  if (counterShake < 20) {
-    settings->setX(settings->x() + nudge);
-    ++counterShake;
-  } else if (counterShake < 40) {
-    settings->setX(settings->x() - nudge);
-    ++counterShake;
-  } else {
-    counterShake = 0;
-  }
+  settings->setX(settings->x() + wobbleStep(counterShake, 20, 0.0002 * game.stageW));
 }
 
 std::string AirHocky::scoreText() const {

@@ -54,8 +54,8 @@ class AirHocky : public Screen, public Resumable {
   void setAtlas(std::shared_ptr<engine::TextureAtlas> atlas);
   void readGoalSize();
   void layMarkings();
-  void onTouchLeftTable(const engine::TouchEvent& e);
-  void onTouchRightTable(const engine::TouchEvent& e);
+  // A move on one half drives that half's handle.
+  void onTouchTable(const engine::TouchEvent& e, bool left);
   void leftGoalSize(double size);
   void burst(double x, double y);
   void finishGoal();

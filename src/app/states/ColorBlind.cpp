@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "engine/BitmapFont.h"
 #include "engine/Button.h"
@@ -143,10 +144,8 @@ void ColorBlind::endOfPass() {
   const std::string text = wrongAnswers > 0 ? " מספר התשובות השגויות הינו- " + std::to_string(wrongAnswers)
                                             : std::string("סיימתם את האבחון ללא שגיאות");
   wrongAnswers = 0;
-  game.showSimpleAlert("סיום", text, "Ok", life.bind([this] {
-                         if (game.interIsReady()) game.showTheInter();
-                         else comeBackFromInter();
-                       }));
+  game.showSimpleAlert("סיום", text, "Ok",
+                       life.bind([this] { kit::tryToShowAd(game, [this] { comeBackFromInter(); }); }));
 }
 
 void ColorBlind::comeBackFromInter() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/Celebration.h"
 #include "Objects/Utils.h"
 #include "engine/Filters.h"
 #include "engine/Image.h"
@@ -17,8 +18,6 @@
 
 namespace {
 double random01() { return platform::Random::shared().next(); }
-constexpr double kCelebration[9][2] = {{0.4, 0.6}, {0.5, 0.4}, {0.4, 0.5}, {0.6, 0.6}, {0.5, 0.7},
-                                       {0.5, 0.8}, {0.4, 0.4}, {0.6, 0.5}, {0.5, 0.6}};
 }  // namespace
 
 ComplicatedPuzzle::ComplicatedPuzzle(Game& game) : Screen(game) {
@@ -167,8 +166,7 @@ void ComplicatedPuzzle::Matchedsuccessfuly() {
   partMovingNow.reset();
   if (++partsOnPlaceCount == static_cast<int>(parts.size())) {
     partsOnPlaceCount = 0;
-    if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
-    for (const auto& p : kCelebration) prt->spawn(p[0] * game.stageW, p[1] * game.stageH);
+    celebrate(game, prt);
     game.GAEvent("complicatedPuzzle", "atlasNumber" + std::to_string(puzzleNumber()));
     nowInter();
   }

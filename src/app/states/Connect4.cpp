@@ -6,6 +6,7 @@
 #include "Objects/AtlasPicture.h"
 #include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "engine/Engine.h"
 #include "engine/Filters.h"
 #include "engine/Image.h"
@@ -121,9 +122,7 @@ void Connect4::update() {
   }
   if (!enjoyWinAnimate) return;
   if (counter < 240) {
-    const double change = counterShake < 40 ? -0.01 : counterShake < 80 ? 0.01 : 0;
-    if (counterShake >= 80) counterShake = 0;
-    else ++counterShake;
+    const double change = wobbleStep(counterShake, 40, -0.01);
     if (change != 0)
       for (const auto& cell : theWinnersDisksToReplaceFinal) {
         auto& disk = gameDataGridForStoringWinnersDisks[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)];

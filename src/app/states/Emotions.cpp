@@ -26,10 +26,7 @@ Emotions::Emotions(Game& game)
     firstTimePlay = 99;
     this->game.rt->writeObject(99, "Emotions");
   };
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 Emotions::~Emotions() = default;

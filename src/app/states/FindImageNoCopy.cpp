@@ -13,10 +13,7 @@
 
 FindImageNoCopy::FindImageNoCopy(Game& game) : Screen(game) {
   boards.onTap = [this](engine::Button& b) { checkAnswer(b); };
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 bool FindImageNoCopy::emptyCell(int row, int column) {
@@ -98,10 +95,7 @@ void FindImageNoCopy::checkAnswer(engine::Button& button) {
   if (success >= 4) {
     game.GAEvent("Find One Image Without copy end Level", std::to_string(totalSuccess));
     success = 0;
-    game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-      if (game.interIsReady()) game.showTheInter();
-      else later([this] { setImagesToPlayWith(); });
-    }));
+    levelBreak([this] { setImagesToPlayWith(); }, true);
     return;
   }
   game.playSound->commentGood();

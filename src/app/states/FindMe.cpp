@@ -30,10 +30,7 @@ const std::array<std::array<FindMe::Spot, 19>, 3>& FindMe::posibbleLocations() {
 }
 
 FindMe::FindMe(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void FindMe::setUp() {
@@ -97,10 +94,7 @@ void FindMe::found() {
   findMe->setTouchable(false);
   if (++howManySuccess == 3) {
     howManySuccess = 0;
-    game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] {
-      if (game.interIsReady()) game.showTheInter();
-      else later([this] { comeBackFromInter(); });
-    }));
+    levelBreak([this] { comeBackFromInter(); }, true);
     return;
   }
   game.playSound->commentGood();

@@ -19,10 +19,7 @@ FindTheSame::FindTheSame(Game& game)
     : Screen(game), race(game, life, {0.47, 0.75, 0.1, 0.02, 0.52, 0.6, 0.2, 0.6 * 0.255681, 0.6 * 0.255681,
                                       "FindTheSame finish", true}) {
   boards.onTap = [this](engine::Button& b) { checkAnswer(b); };
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 FindTheSame::~FindTheSame() = default;

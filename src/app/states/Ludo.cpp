@@ -7,6 +7,7 @@
 #include "Objects/AtlasPicture.h"
 #include "Objects/Dialogs.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "Objects/ludo/LudoGrid.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -240,13 +241,10 @@ void Ludo::gameManager(const std::string& whichAction) {
     stepOnOtherPlayerAndSentHimToBase = false;
     gameManager("setCubleForPlayer");
   } else if (whichAction == "gameEnded") {
-    levelBreak([this] { tryToShowAd(); }, true, "winGame");
+    levelBreak([this] { startNewGame(); }, true, "winGame");
     game.GAEvent("ludo", "game Win " + std::to_string(howManyHumanPlayers));
   }
 }
-
-// What follows the win sound when no advert shows: the next game.
-void Ludo::tryToShowAd() { startNewGame(); }
 
 void Ludo::clickOnTheDice() {
   if (rollTheDiceNow || PlayerIsMoving || !cube) return;
@@ -444,10 +442,9 @@ void Ludo::update() {
   }
 
   if (shakePawnsToChooseFrom) {
-    const double dy = counterShakePossible < 20 ? 0.0005 * H : counterShakePossible < 40 ? -0.0005 * H : 0;
+    const double dy = wobbleStep(counterShakePossible, 20, 0.0005 * H);
     if (dy != 0)
       for (int i : possibleForMovingNow) pawnsVisualOnScreen[at(i)]->setY(pawnsVisualOnScreen[at(i)]->y() + dy);
-    counterShakePossible = (counterShakePossible + 1) % 41;
   }
 }
 

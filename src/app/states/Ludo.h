@@ -114,7 +114,6 @@ class Ludo : public Screen, public Resumable {
   void pawnWalked();
   void reactToPawnGotToDestination();
   void sendPawnsBackToStartPoint();
-  void tryToShowAd();
   void stopChoosing();
   std::shared_ptr<engine::Texture> picture(const std::string& name) const;
   std::string colourNow() const;

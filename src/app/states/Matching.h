@@ -18,8 +18,6 @@ class Matching : public DragToPartner {
   // half width right of T, within 7 %, or within 0.22 d of T; from the far side only.
   static bool matchTest(double px, double py, double tx, double ty, double d, double h, bool draggingLeft);
 
-  int& atlasNumberEasy = setIndex;
-  StoredArray& donePuzzles = doneSets;
   int frameNumber = 1;
   std::shared_ptr<engine::Texture> frameTexture;
   std::vector<std::shared_ptr<engine::Image>> backFrames;

@@ -17,8 +17,6 @@ class Shadow : public DragToPartner {
   // The dragged piece's top-left corner within 0.03 stageW of its partner's.
   static bool matchTest(double pieceX, double pieceY, double partnerX, double partnerY, double stageW);
 
-  int& atlasNumber = setIndex;
-  StoredArray& doneShadows = doneSets;
   std::shared_ptr<engine::Quad> colorLayer;
 
  protected:

@@ -2,8 +2,8 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
-#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "Objects/snakesNLeaders/SnakesRules.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -157,10 +157,7 @@ void SnakesNLeaders::rollTheDiceNowClicked() {
 }
 
 void SnakesNLeaders::bob(engine::DisplayObject& object, int& counter, bool raise) {
-  const double step = 0.0005 * game.stageH;
-  if (counter < 20) object.setY(object.y() + step);
-  else if (counter < 40) object.setY(object.y() - step);
-  counter = (counter + 1) % 41;
+  object.setY(object.y() + wobbleStep(counter, 20, 0.0005 * game.stageH));
   if (raise) raiseToTop(&object);
 }
 
@@ -234,16 +231,11 @@ void SnakesNLeaders::jumpTo(int who, int to) {
 void SnakesNLeaders::win(int who) {
   PlayerTurnNow = "noOne";
   players[static_cast<std::size_t>(1 - who)].piece->setVisible(false);
-  game.playSound->PlaySoundNowWithFuncBack("winGame", life.bind([this] { tryToShowAd(); }));
+  levelBreak([this] { startNewGame(); }, true, "winGame");
   if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
   const auto& piece = *players[static_cast<std::size_t>(who)].piece;
   for (const auto& d : {std::array<double, 2>{-3, -3}, {-6, -6}, {10, 20}, {7, 9}})
     prt->spawn(piece.x() + d[0], piece.y() + d[1]);
-}
-
-void SnakesNLeaders::tryToShowAd() {
-  // The screen may be leaving (the shell stops the sound first); a new game only on a live one.
-  kit::tryToShowAd(game, [this] { later([this] { startNewGame(); }); });
 }
 
 void SnakesNLeaders::destroy() {

@@ -69,7 +69,6 @@ class SnakesNLeaders : public Screen, public Resumable {
   void stepByStep(int who);
   void jumpTo(int who, int to);
   void win(int who);
-  void tryToShowAd();
   void bob(engine::DisplayObject& object, int& counter, bool raise);
 
   std::shared_ptr<engine::TextureAtlas> ta;

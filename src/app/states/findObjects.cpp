@@ -4,7 +4,9 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/Celebration.h"
 #include "Objects/Utils.h"
+#include "Objects/Wobble.h"
 #include "engine/Button.h"
 #include "engine/Filters.h"
 #include "engine/Image.h"
@@ -124,16 +126,7 @@ void findObjects::putTheCardsOnTheScreen() {
 
 void findObjects::update() {
   if (!shake || !pointExample) return;
-  const double step = 0.0006 * game.stageW;
-  if (counterShake < 40) {
-    ++counterShake;
-    pointExample->setY(pointExample->y() + step);
-  } else if (counterShake < 80) {
-    ++counterShake;
-    pointExample->setY(pointExample->y() - step);
-  } else {
-    counterShake = 0;
-  }
+  pointExample->setY(pointExample->y() + wobbleStep(counterShake, 40, 0.0006 * game.stageW));
 }
 
 void findObjects::removeHand() {
@@ -171,20 +164,15 @@ void findObjects::foundAnObject(engine::Button& button) {
     }
     return;
   }
-  if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
-  static const double points[9][2] = {{0.4, 0.6}, {0.5, 0.4}, {0.4, 0.5}, {0.6, 0.6}, {0.5, 0.7},
-                                      {0.5, 0.8}, {0.4, 0.4}, {0.6, 0.5}, {0.5, 0.6}};
-  for (const auto& p : points) prt->spawn(p[0] * game.stageW, p[1] * game.stageH);
+  celebrate(game, prt);
   nowInter();
 }
 
 void findObjects::nowInter() {
-  if (game.interIsReady()) {
-    game.playSound->PlaySoundNowWithFuncBack("endLevel", life.bind([this] { game.showTheInter(); }));
-    return;
-  }
-  game.playSound->commentGood();
-  comeBackFromInter();
+  advertBreak([this] {
+    game.playSound->commentGood();
+    comeBackFromInter();
+  });
 }
 
 void findObjects::comeBackFromInter() {
