@@ -37,10 +37,7 @@ const std::array<Relax::Pipe, 7>& Relax::pipes() {
 
 Relax::Relax(Game& game) : Screen(game) {
   game.whichScreenMI = Game::RELAX;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void Relax::setUp() {

@@ -13,10 +13,7 @@
 #include "engine/TextureAtlas.h"
 
 Stereogram::Stereogram(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void Stereogram::setUp() {
