@@ -6,6 +6,7 @@
 #include "MainP/Game.h"
 #include "MainP/General.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Objects/connectTheDots/DotTable.h"
 #include "engine/Button.h"
@@ -151,20 +152,20 @@ void ConnectTheDots::touchTheDot(const engine::TouchEvent& event) {
 
   if (touchingRight != "zz" && !lines.empty()) {
     engine::Canvas& band = *lines.back();
-    band.clear();
-    band.lineStyle(0.004 * game.stageW, 0x000000, 1);
-    band.moveTo(beginX, beginY);
-    band.lineTo(fx, fy);
+    auto drawBand = [&](double toX, double toY) {
+      band.clear();
+      band.lineStyle(0.004 * game.stageW, 0x000000, 1);
+      band.moveTo(beginX, beginY);
+      band.lineTo(toX, toY);
+    };
+    drawBand(fx, fy);
     if (std::hypot(fx - destinationPoint.x, fy - destinationPoint.y) < dotWH) {
       const auto found = std::find_if(dotsImages.begin(), dotsImages.end(),
                                       [&](const DotRecord& r) { return r.name == touchingRight; });
       touchingRight = "zz";
       if (found == dotsImages.end()) return;
       const DotRecord reached = *found;
-      band.clear();
-      band.lineStyle(0.004 * game.stageW, 0x000000, 1);
-      band.moveTo(beginX, beginY);
-      band.lineTo(reached.x + dotWH / 2, reached.y + dotWH / 2);
+      drawBand(reached.x + dotWH / 2, reached.y + dotWH / 2);
       const int chain = chainOf(reached);
       const std::string from = lettersArray[chain] + std::to_string(counterArr[static_cast<std::size_t>(chain)]);
       ++counterArr[static_cast<std::size_t>(chain)];
@@ -215,13 +216,8 @@ void ConnectTheDots::update() {
   if (theImageDots->x() > 0.25 * W) direction = -0.01;
   if (theImageDots->x() < -0.5 * W) {
     flashTHeImage = false;
-    tryToShowAd();
+    kit::tryToShowAd(game, [this] { startOver(); });
   }
-}
-
-void ConnectTheDots::tryToShowAd() {
-  if (game.interIsReady()) game.showTheInter();
-  else startOver();
 }
 
 void ConnectTheDots::startOver() {

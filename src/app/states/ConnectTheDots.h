@@ -69,7 +69,6 @@ class ConnectTheDots : public Screen, public RestartOnAdvertHooks {
   void putDots();
   void touchTheDot(const engine::TouchEvent& event);
   void nextImage();
-  void tryToShowAd();
   void addLine();
   // The record of this chain's dot with this index, or null when it is used or absent.
   const DotRecord* findDot(int chain, int index) const;
