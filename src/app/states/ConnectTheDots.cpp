@@ -72,7 +72,6 @@ void ConnectTheDots::setImage(std::shared_ptr<engine::Texture> texture) {
   } else {
     backImage->setTexture(texture);
   }
-  shown = std::move(texture);
   backImage->resize(imageW, imageH);
   dotWH = 0.05 * imageW;
   startX = 0.025 * W + (static_cast<int>(0.95 * W) - imageW) / 2.0;
@@ -202,8 +201,7 @@ void ConnectTheDots::touchTheDot(const engine::TouchEvent& event) {
 void ConnectTheDots::setImageAfter(std::shared_ptr<engine::Texture> texture) {
   if (imageNumNow > 8)
     for (auto& line : lines) line->setVisible(false);
-  backImage->setTexture(texture);
-  shown = std::move(texture);
+  backImage->setTexture(std::move(texture));
   backImage->resize(imageW, imageH);
   flashTHeImage = true;
 }
@@ -248,7 +246,6 @@ void ConnectTheDots::destroy() {
   removeChildren();
   lines.clear();
   dotsImages.clear();
-  shown.reset();
   backImage.reset();
   backQuadWhite.reset();
   theImageDots.reset();

@@ -77,6 +77,4 @@ class ConnectTheDots : public Screen, public RestartOnAdvertHooks {
   bool chainComplete(int chain) const;
   // Sets the target to the chain's next dot, drawing from the centre of `from`.
   void aimAtNext(int chain, const DotRecord& from);
-
-  std::shared_ptr<engine::Texture> shown;  // the texture backImage shows
 };
