@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the manifests of the parent-child races and the picture-without-a-twin game: the 61
 characters, the label, the two race atlases and the twelve faces. Run from the repository root."""
-import json
-import os
+from manifest_json import write
 
 
 CHARACTERS = ["1f436", "1f431", "1f42d", "1f439", "1f430", "1f98a", "1f43b", "1f43c", "1f428", "1f42f", "1f981",
@@ -14,13 +13,6 @@ CHARACTERS = ["1f436", "1f431", "1f42d", "1f439", "1f430", "1f98a", "1f43b", "1f
 FACES = {"a": ("happy", ["1f600", "1f60a"]), "b": ("sad", ["1f622", "1f61e"]), "c": ("angry", ["1f620", "1f621"]),
          "d": ("surprised", ["1f62e", "1f632"]), "e": ("scared", ["1f628", "1f631"]),
          "f": ("in love", ["1f60d", "1f970"])}
-
-
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def label(name, text, w, h, colour, aspect):

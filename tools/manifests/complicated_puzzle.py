@@ -5,7 +5,9 @@ Each scene is a drawn background with objects (Twemoji) standing on it; every ob
 piece. The layouts are drawn once from a fixed seed, so a rerun writes the same manifests.
 Usage: tools/manifests/complicated_puzzle.py TWEMOJI_DIR
 """
-import json, os, random, sys
+import os, random, sys
+
+from manifest_json import write
 
 W, H = 1500, 1000
 COUNTS = [13, 13, 10, 11, 10, 9, 9, 10, 10, 13, 11, 17, 11, 13, 10, 12, 9, 11, 11, 9, 7, 6, 12, 11, 16, 12, 13, 14, 16, 12, 10]
@@ -116,7 +118,6 @@ def layout(rng, n):
 def main():
     lib = sys.argv[1]
     out = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "complicatedPuzzle")
-    os.makedirs(out, exist_ok=True)
     rng = random.Random(20261227)
     for number, (theme, back, pool) in enumerate(THEMES, start=1):
         n = COUNTS[number - 1]
@@ -135,8 +136,6 @@ def main():
                "entries": [{"name": "thePuzzle", "about": f"The {theme} scene with a shadow where each piece goes.",
                             "size": [W, H], "draw": BACKS[back],
                             "cut": {"prefix": "part", "place": "#1B1B3A70", "pieces": pieces}}]}
-        with open(os.path.join(out, f"Cpuzzle{number}.json"), "w") as f:
-            json.dump(doc, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+        write(os.path.join(out, f"Cpuzzle{number}.json"), doc)
 
 main()

@@ -7,6 +7,8 @@ drawn behind where Nitzi stands, so the green figure blends in. Run from the rep
 import json
 import random
 
+from manifest_json import write
+
 W, H = 1250, 880                      # 1.42045 : 1
 FIG_W, FIG_H = 0.02933, 0.02933 * 2.183908045977011 * W / H
 FIRST = [[0.048, 0.345714286], [0.883333333, 0.234741784], [0.260666667, 0.239396795]]
@@ -75,9 +77,7 @@ def main():
            "about": "The hidden-mascot game: Nitzi and three scenes to hide in. Each scene lists its 19 hiding spots "
                     "(Nitzi's top-left corner in fractions of the scene), which the screen's table repeats.",
            "entries": entries}
-    with open("assets/findMe/pictures.json", "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write("assets/findMe/pictures.json", doc)
     for n, e in enumerate(entries[1:]):
         print(n, json.dumps(e["posibbleLocations"]))
 

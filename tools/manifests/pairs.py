@@ -4,9 +4,9 @@
 Each set is one atlas of 3 to 6 Twemoji pictures; every picture is two sub-pictures, stem + "L"
 and stem + "R". Run from the repository root; the output is deterministic.
 """
-import json
-import os
 import random
+
+from manifest_json import write
 
 EMOJI = {
     "dog": "1f436", "cat": "1f431", "mouse": "1f42d", "hamster": "1f439", "rabbit": "1f430", "fox": "1f98a",
@@ -48,13 +48,6 @@ def card(w, h, colour, code):
          "stroke": "#FFFFFF", "lineWidth": 6},
         {"op": "emoji", "code": code, "x": (w - side) / 2, "y": (h - side) / 2, "w": side, "h": side},
     ]
-
-
-def write(path, doc):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():

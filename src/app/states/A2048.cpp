@@ -36,15 +36,13 @@ void A2048::setAtlas(std::shared_ptr<engine::TextureAtlas> ta) {
   gap = 0.02376 * boardWH;
   boxWH = (boardWH - 5 * gap) / 4;
   moveDelta = boxWH;
-  startX = boardX;
-  startY = boardY;
   for (int pass = 0; pass < 2; ++pass)
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) {
         auto cell = kit::decoration(kit::picture(*atlas, pass == 0 ? "boxBack" : "99"),
                                     boardX + gap + c * (gap + boxWH), boardY + gap + r * (gap + boxWH), boxWH, boxWH);
         addChild(cell);
-        (pass == 0 ? backBoxs : boxs)[r][c] = cell;
+        if (pass == 1) boxs[r][c] = cell;
       }
   if (auto* s = stage())
     stageListener_ = s->addEventListener(engine::EventType::Touch, life.bind([this](engine::Event& e) {

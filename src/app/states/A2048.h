@@ -34,8 +34,8 @@ class A2048 : public Screen, public Resumable {
   bool allowTouch = false;
   double startXX = 0, startYY = 0;
   double moveDelta = 0;
-  double boardWH = 0, gap = 0, boxWH = 0, startX = 0, startY = 0;
-  std::array<std::array<std::shared_ptr<engine::Image>, 4>, 4> boxs{}, backBoxs{};
+  double boardWH = 0, gap = 0, boxWH = 0;
+  std::array<std::array<std::shared_ptr<engine::Image>, 4>, 4> boxs{};
   std::shared_ptr<engine::Image> scorePicture, bestPicture;
   std::shared_ptr<engine::Quad> background;
   std::shared_ptr<engine::TextureAtlas> atlas;

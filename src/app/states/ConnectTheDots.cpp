@@ -6,6 +6,7 @@
 #include "MainP/Game.h"
 #include "MainP/General.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Objects/connectTheDots/DotTable.h"
 #include "engine/Button.h"
@@ -71,7 +72,6 @@ void ConnectTheDots::setImage(std::shared_ptr<engine::Texture> texture) {
   } else {
     backImage->setTexture(texture);
   }
-  shown = std::move(texture);
   backImage->resize(imageW, imageH);
   dotWH = 0.05 * imageW;
   startX = 0.025 * W + (static_cast<int>(0.95 * W) - imageW) / 2.0;
@@ -151,20 +151,20 @@ void ConnectTheDots::touchTheDot(const engine::TouchEvent& event) {
 
   if (touchingRight != "zz" && !lines.empty()) {
     engine::Canvas& band = *lines.back();
-    band.clear();
-    band.lineStyle(0.004 * game.stageW, 0x000000, 1);
-    band.moveTo(beginX, beginY);
-    band.lineTo(fx, fy);
+    auto drawBand = [&](double toX, double toY) {
+      band.clear();
+      band.lineStyle(0.004 * game.stageW, 0x000000, 1);
+      band.moveTo(beginX, beginY);
+      band.lineTo(toX, toY);
+    };
+    drawBand(fx, fy);
     if (std::hypot(fx - destinationPoint.x, fy - destinationPoint.y) < dotWH) {
       const auto found = std::find_if(dotsImages.begin(), dotsImages.end(),
                                       [&](const DotRecord& r) { return r.name == touchingRight; });
       touchingRight = "zz";
       if (found == dotsImages.end()) return;
       const DotRecord reached = *found;
-      band.clear();
-      band.lineStyle(0.004 * game.stageW, 0x000000, 1);
-      band.moveTo(beginX, beginY);
-      band.lineTo(reached.x + dotWH / 2, reached.y + dotWH / 2);
+      drawBand(reached.x + dotWH / 2, reached.y + dotWH / 2);
       const int chain = chainOf(reached);
       const std::string from = lettersArray[chain] + std::to_string(counterArr[static_cast<std::size_t>(chain)]);
       ++counterArr[static_cast<std::size_t>(chain)];
@@ -201,8 +201,7 @@ void ConnectTheDots::touchTheDot(const engine::TouchEvent& event) {
 void ConnectTheDots::setImageAfter(std::shared_ptr<engine::Texture> texture) {
   if (imageNumNow > 8)
     for (auto& line : lines) line->setVisible(false);
-  backImage->setTexture(texture);
-  shown = std::move(texture);
+  backImage->setTexture(std::move(texture));
   backImage->resize(imageW, imageH);
   flashTHeImage = true;
 }
@@ -215,13 +214,8 @@ void ConnectTheDots::update() {
   if (theImageDots->x() > 0.25 * W) direction = -0.01;
   if (theImageDots->x() < -0.5 * W) {
     flashTHeImage = false;
-    tryToShowAd();
+    kit::tryToShowAd(game, [this] { startOver(); });
   }
-}
-
-void ConnectTheDots::tryToShowAd() {
-  if (game.interIsReady()) game.showTheInter();
-  else startOver();
 }
 
 void ConnectTheDots::startOver() {
@@ -252,7 +246,6 @@ void ConnectTheDots::destroy() {
   removeChildren();
   lines.clear();
   dotsImages.clear();
-  shown.reset();
   backImage.reset();
   backQuadWhite.reset();
   theImageDots.reset();

@@ -69,7 +69,6 @@ class ConnectTheDots : public Screen, public RestartOnAdvertHooks {
   void putDots();
   void touchTheDot(const engine::TouchEvent& event);
   void nextImage();
-  void tryToShowAd();
   void addLine();
   // The record of this chain's dot with this index, or null when it is used or absent.
   const DotRecord* findDot(int chain, int index) const;
@@ -78,6 +77,4 @@ class ConnectTheDots : public Screen, public RestartOnAdvertHooks {
   bool chainComplete(int chain) const;
   // Sets the target to the chain's next dot, drawing from the centre of `from`.
   void aimAtNext(int chain, const DotRecord& from);
-
-  std::shared_ptr<engine::Texture> shown;  // the texture backImage shows
 };

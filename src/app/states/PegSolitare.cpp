@@ -100,7 +100,7 @@ void PegSolitare::clickedOnPeg(int xx, int yy) {
 }
 
 void PegSolitare::checkIfGameOver() {
-  auto end = life.bind([this] { tryToShowAd(); });
+  auto end = life.bind([this] { kit::tryToShowAd(game, [this] { startNewGame(); }); });
   if (board.pegLeft == 1) {
     game.GAEvent("PegSolitaire", "finish the game");
     game.showSimpleAlert("מדהים", "כרגע ניצחתם את המשחק!!!!! :) \n\n ונכנסתם למועדון מסיימי אתגר פג סוליטר",
@@ -115,10 +115,6 @@ void PegSolitare::checkIfGameOver() {
   else
     game.showSimpleAlert("המשחק נגמר", " אתם יכולים להצליח טוב יותר :) מספר הכדורים שנשארו הוא- " + left, "שחקו שוב",
                          end);
-}
-
-void PegSolitare::tryToShowAd() {
-  kit::tryToShowAd(game, [this] { startNewGame(); });
 }
 
 void PegSolitare::startNewGame() {

@@ -48,5 +48,4 @@ class PegSolitare : public Screen, public Resumable {
   void setUp();
   void setAtlas(std::shared_ptr<engine::TextureAtlas> ta);
   void showBoard();
-  void tryToShowAd();
 };

@@ -37,10 +37,7 @@ const std::array<Relax::Pipe, 7>& Relax::pipes() {
 
 Relax::Relax(Game& game) : Screen(game) {
   game.whichScreenMI = Game::RELAX;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void Relax::setUp() {
@@ -52,10 +49,6 @@ void Relax::setUp() {
   bubbleMaxSize = 0.0395 * W;
   maxSpeedX = 0.001 * W;
   maxSpeedY = 0.001 * H;
-  for (std::size_t i = 0; i < pipes().size(); ++i) {
-    startPointsX[i] = pipes()[i].startX;
-    startPointsY[i] = pipes()[i].startY;
-  }
 
   quadBack = plainQuad(W, H, 0x0071BC, 0, 0);
   addChild(quadBack);
@@ -103,12 +96,12 @@ void Relax::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
 
 void Relax::addBubble(const std::string& bubbleColor, int index) {
   const double W = game.stageW, H = game.stageH;
-  size = std::floor(platform::Random::shared().next() * bubbleMaxSize) + bubbleMinSize;
+  const double size = std::floor(platform::Random::shared().next() * bubbleMaxSize) + bubbleMinSize;
   auto bubble = std::make_shared<Bubble>(*this, bubbleColor, static_cast<int>(bubbles.size()), size);
-  const auto i = static_cast<std::size_t>(index);
+  const Pipe& pipe = pipes()[static_cast<std::size_t>(index)];
   // Its bottom edge at the pipe's resting top, so it rises out from behind the pipe.
-  bubble->xNow = startPointsX[i] * W - 0.2 * size;
-  bubble->yNow = startPointsY[i] * H - size;
+  bubble->xNow = pipe.startX * W - 0.2 * size;
+  bubble->yNow = pipe.startY * H - size;
   bubble->setPosition(bubble->xNow, bubble->yNow);
   bubbles.push_back(bubble);
   bubbleLayer->addChild(bubble);

@@ -41,7 +41,6 @@ class Relax : public Screen {
   double bubbleMinSize = 0, bubbleMaxSize = 0;
   double maxSpeedX = 0, maxSpeedY = 0;
   std::array<double, 2> collisionPointsX{}, collisionPointsY{};
-  std::array<double, 7> startPointsX{}, startPointsY{};
   std::vector<std::shared_ptr<RelaxChimney>> chims;
   std::vector<std::shared_ptr<Bubble>> bubbles;
   std::vector<std::shared_ptr<BubbleSmall>> bubblesSmall;
@@ -50,7 +49,6 @@ class Relax : public Screen {
   bool allowShake = true;
   std::shared_ptr<engine::Tween> tweenB;
   std::shared_ptr<engine::Image> pandaHead, pandaHand;
-  double size = 0;
   // Holds the bubbles, so that a new one rises behind the pipes, the panda and the strip.
   std::shared_ptr<engine::Sprite> bubbleLayer;
 

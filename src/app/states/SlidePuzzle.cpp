@@ -87,7 +87,6 @@ void SlidePuzzle::setBoard() {
   frame->resize(howManyInRow * pieaceWH, howManyInCol * pieaceWH);
   frame->setPosition(startX, startY);
   for (auto& p : peaces) p->setVisible(false);
-  counter = howManyInRow * howManyInCol;
   board.setBoard(howManyInRow, howManyInCol);
   for (int n = 0; n < board.tiles(); ++n) {
     if (n >= static_cast<int>(peaces.size())) {

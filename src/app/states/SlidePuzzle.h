@@ -33,7 +33,6 @@ class SlidePuzzle : public Screen, public Resumable {
 
   int levelPlayer = 0;
   int howManyInRow = 3, howManyInCol = 2;
-  int counter = 0;
   double pieaceWH = 0, startX = 0;
   int startY = 0;
   bool allowTouch = false, firstScrumble = false, scrumnleNow = false;

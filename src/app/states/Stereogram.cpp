@@ -13,10 +13,7 @@
 #include "engine/TextureAtlas.h"
 
 Stereogram::Stereogram(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void Stereogram::setUp() {
@@ -27,8 +24,7 @@ void Stereogram::setUp() {
 }
 
 void Stereogram::backgroundArrived(std::shared_ptr<engine::Texture> texture) {
-  tex = std::move(texture);
-  backs = addBackgroundTiles(*this, tex, game.stageW, game.stageH);
+  backs = addBackgroundTiles(*this, texture, game.stageW, game.stageH);
   game.utils->loadAtlas("GeneralAssets/stereogram/", "atlas",
                         life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) { atlasArrived(std::move(atlas)); }));
 }
@@ -125,7 +121,6 @@ void Stereogram::destroy() {
   endLife();
   imgTxture.reset();
   ta.reset();
-  tex.reset();
   removeChildren();
   stereoImage.reset();
   lab.reset();

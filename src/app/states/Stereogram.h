@@ -33,7 +33,6 @@ class Stereogram : public Screen, public EnlargedPictureHooks {
   void LoadTheImage(const std::string& number);
   void setTheImage(std::shared_ptr<engine::Texture> texture);
 
-  std::shared_ptr<engine::Texture> tex;
   std::vector<std::shared_ptr<engine::Image>> backs;
   std::shared_ptr<engine::TextureAtlas> ta;
   std::shared_ptr<engine::Image> lab;

@@ -34,7 +34,7 @@ RelaxChimney::RelaxChimney(Relax& relax, const std::string& chimneyName, double 
   chimney->setName(colour);
   chimney->setWidth(chimneyWidth);
   chimney->setHeight(chimneyHeight);
-  chimney->addEventListener(engine::EventType::Triggered, life_.bind([this, colour](engine::Event&) {
+  chimney->addEventListener(engine::EventType::Triggered, relax.bound([this, colour](engine::Event&) {
     if (this->relax.firstTimePlay < 3) ++this->relax.firstTimePlay;
     this->relax.addBubble(colour, this->index);
   }));

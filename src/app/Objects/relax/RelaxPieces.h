@@ -21,9 +21,6 @@ class RelaxChimney : public engine::Sprite {
   Relax& relax;
   std::shared_ptr<engine::Button> chimney;
   int index;
-
- private:
-  platform::LifeToken life_;
 };
 
 // One floating bubble: it drifts, turns at the screen's limits and bursts when tapped or old.
