@@ -29,10 +29,7 @@ Animals::Animals(Game& game) : Screen(game) {
   screenW = W;
   screenH = H - game.admobHeight - (startY + 0.001 * H);
   game.whichScreenMI = Game::ANIMALS;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void Animals::setUp() {

@@ -14,11 +14,10 @@
 FlyingLetters::FlyingLetters(Game& game) : Screen(game) {
   game.whichScreenMI = Game::FLYINGLETTERS;
   theRightLetter = englishletters::anyLetter();
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     oct = std::make_shared<Octopus>(this->game, *this);
     addChild(oct);
-  }));
+  });
 }
 
 FlyingLetters::~FlyingLetters() {

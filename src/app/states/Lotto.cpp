@@ -29,13 +29,12 @@ Lotto::Lotto(Game& game) : Screen(game) {
   screenH = H - (game.admobHeight + startY);
   imageMaxWNow = 0.18 * W;
   game.whichScreenMI = Game::LOTTO;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     quBack = std::make_shared<engine::Quad>(this->game.stageW, this->game.stageH);
     quBack->setTouchable(false);
     addChildAt(quBack, 0);
     setUpLevel();
-  }));
+  });
 }
 
 void Lotto::setUpLevel() {

@@ -29,10 +29,7 @@ void drop(std::shared_ptr<engine::DisplayObject> object) {
 
 PlayLetters::PlayLetters(Game& game)
     : Screen(game), prt(std::make_unique<particleManager>()), putGetLettrLevel(game.runtime().storage) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 PlayLetters::~PlayLetters() = default;
