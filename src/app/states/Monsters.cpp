@@ -119,7 +119,6 @@ void Monsters::startTheSet() {
 }
 
 void Monsters::jump(int monster) {
-  if (alreadyDestroied) return;
   whichMonsterAnimateAndSoundNow = monster;
   auto image = monstersArray[static_cast<std::size_t>(monster)];
   const auto home = standing[static_cast<std::size_t>(monster)];
@@ -215,7 +214,8 @@ void Monsters::endLevel() {
 }
 
 void Monsters::goToNextLevel() {
-  if (alreadyDestroied) return;
+  // The shell may resume a screen it has already let go.
+  if (!life.alive()) return;
   for (auto& prize : prizesStable) prize->setVisible(false);
   if (numberOfPossibleMonsters < numberOfTotalMonstersPossible) ++numberOfPossibleMonsters;
   prizesCount = 0;
@@ -223,7 +223,6 @@ void Monsters::goToNextLevel() {
 }
 
 void Monsters::destroy() {
-  alreadyDestroied = true;
   endLife();
   sceneLoader_.cancel();
   atlasLoader_.cancel();
