@@ -64,8 +64,6 @@ MorningReadyActivity::~MorningReadyActivity() = default;
 
 void MorningReadyActivity::readTotal() {
   totalSec = GettingReadyInMorning::durationSeconds(planner.activityTime[static_cast<std::size_t>(index)]).value_or(0);
-  minStart = totalSec / 60;
-  secStart = totalSec % 60;
 }
 
 std::string MorningReadyActivity::countdownText(std::int64_t secondsLeft) {
