@@ -119,7 +119,6 @@ void Monsters::startTheSet() {
 }
 
 void Monsters::jump(int monster) {
-  whichMonsterAnimateAndSoundNow = monster;
   auto image = monstersArray[static_cast<std::size_t>(monster)];
   const auto home = standing[static_cast<std::size_t>(monster)];
   game.playSound->ResetSound();

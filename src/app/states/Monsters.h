@@ -45,7 +45,6 @@ class Monsters : public Screen, public Resumable {
   bool allowTouch = false;
   std::string theOne;
   bool firstTimeSoundTheOne = true;
-  int whichMonsterAnimateAndSoundNow = 0;
   double animTime = 1;
   int whichSet = 1, whichAtlasSet = 1;
   bool shake = false;
