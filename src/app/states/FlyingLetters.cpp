@@ -51,10 +51,7 @@ void FlyingLetters::startFlying() {
 }
 
 void FlyingLetters::showTarget() {
-  if (!rightLetter) return;
-  const std::string name = englishletters::nameOf(theRightLetter);
-  rightLetter->setTexture(atlasPicture(LettersE::ta.get(), name, "flying letters"));
-  rightLetter->setName(name);
+  if (rightLetter) englishletters::show(*rightLetter, LettersE::ta.get(), theRightLetter, "flying letters");
 }
 
 void FlyingLetters::levelJingleEnded() {

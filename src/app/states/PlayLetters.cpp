@@ -119,11 +119,7 @@ void PlayLetters::startLetters() {
   doAnim->ManageLetters();
 }
 
-void PlayLetters::showTarget() {
-  const std::string name = englishletters::nameOf(theRightLetter);
-  rightLetter->setTexture(atlasPicture(ta.get(), name, "letter machine"));
-  rightLetter->setName(name);
-}
+void PlayLetters::showTarget() { englishletters::show(*rightLetter, ta.get(), theRightLetter, "letter machine"); }
 
 void PlayLetters::setSampleTenths(int tenths) {
   sampleTenths_ = std::clamp(tenths, 0, 10);
