@@ -147,15 +147,13 @@ void Animals::flownAway(const std::shared_ptr<engine::Button>& button) {
   levelBreak([this] { comeBackFromInter(); }, true);
 }
 
-void Animals::releaseAtlas() { ta.reset(); }
-
 void Animals::comeBackFromInter() {
   listening = false;
   whichAnimalNow = -1;
   interval = 999;
   for (auto& b : animals) b->removeFromParent();
   animals.clear();
-  releaseAtlas();
+  ta.reset();
   chooseCategory();
 }
 
@@ -164,7 +162,7 @@ void Animals::destroy() {
   if (auto* e = engine::Engine::current(); e && flying_) e->clock().removeTweens(flying_);
   flying_.reset();
   animals.clear();
-  releaseAtlas();
+  ta.reset();
   quBack.reset();
   removeChildren();
 }
