@@ -21,6 +21,13 @@ namespace {
 double random01() { return platform::Random::shared().next(); }
 std::size_t pick(std::size_t n) { return std::min(static_cast<std::size_t>(random01() * static_cast<double>(n)), n - 1); }
 std::string instruction() { return std::string("animals/instructions/") + Animals::instructions[pick(8)]; }
+// The main channel stopped, and no second sound left to follow it.
+PlayGenericSound& silenced(Game& game) {
+  auto& sound = *game.playSound;
+  sound.ResetSound();
+  sound.twoSounds = false;
+  return sound;
+}
 }  // namespace
 
 Animals::Animals(Game& game) : Screen(game) {
@@ -78,9 +85,7 @@ std::string Animals::askedName() const {
 void Animals::nextTurn() {
   if (animals.empty()) return;
   whichAnimalNow = static_cast<int>(pick(animals.size()));
-  auto& sound = *game.playSound;
-  sound.ResetSound();
-  sound.twoSounds = false;
+  auto& sound = silenced(game);
   sound.PlayTwoSounds(instruction(), askedName());
   firstTimePlaySound = true;
   listening = true;
@@ -98,9 +103,7 @@ void Animals::update() {
 void Animals::remind() {
   firstTimePlaySound = false;
   interval = 0;
-  auto& sound = *game.playSound;
-  sound.ResetSound();
-  sound.twoSounds = false;
+  auto& sound = silenced(game);
   switch (pick(4)) {
     case 0:
       sound.PlayTwoSounds(instruction(), askedName());
@@ -137,9 +140,7 @@ void Animals::flownAway(const std::shared_ptr<engine::Button>& button) {
   std::erase(animals, button);
   button->removeFromParent();
   whichAnimalNow = -1;
-  auto& sound = *game.playSound;
-  sound.ResetSound();
-  sound.twoSounds = false;
+  auto& sound = silenced(game);
   if (!animals.empty()) {
     sound.commentGoodWithFuncBack(life.bind([this] { later([this] { nextTurn(); }); }));
     return;
