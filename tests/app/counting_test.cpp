@@ -7,20 +7,19 @@
 #include "AppHarness.h"
 #include "MainP/counting.h"
 #include "Objects/AdView.h"
-#include "Objects/MenuButton.h"
 #include "Objects/SetAnimation.h"
 #include "Objects/counting/CountingBigPicture.h"
 #include "Objects/rabbit_animation.h"
 #include "engine/Image.h"
 #include "managers/PlayGenericSound.h"
 #include "platform/Random.h"
+#include "screen_support.h"
 #include "services_support.h"
 #include "states/Count.h"
-#include "states/Menu.h"
 
 namespace {
 
-Count* counting_(AppHarness& app) { return dynamic_cast<Count*>(app.game().current_state); }
+Count* counting_(AppHarness& app) { return currentScreen<Count>(app); }
 
 bool boardReady(AppHarness& app) {
   Count* c = counting_(app);
@@ -28,15 +27,7 @@ bool boardReady(AppHarness& app) {
 }
 
 Count& openFromMenu(AppHarness& app) {
-  Menu& menu = *app.game().Menu_state;
-  menu.selectAge("2");
-  std::shared_ptr<engine::DisplayObject> button;
-  EXPECT_TRUE(app.until([&] {
-    for (auto& b : menu.games)
-      if (b->visible() && b->name() == "counting") button = b;
-    return button != nullptr;
-  }));
-  app.tap(*button);
+  tapMenuGame(app, "2", "counting");
   EXPECT_TRUE(app.until([&] { return boardReady(app); }));
   return *counting_(app);
 }

@@ -2,16 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "cli_support.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -4,6 +4,11 @@
 
 #include "platform/Random.h"
 
+namespace engine {
+class Image;
+class TextureAtlas;
+}  // namespace engine
+
 // The 26 English letters of the letter games, numbered 1 (A) to 26 (Z). A letter's pictures
 // and sounds are named by its number.
 namespace englishletters {
@@ -21,5 +26,8 @@ inline int nearbyLetter(int target) {
 }
 
 inline std::string nameOf(int letter) { return std::to_string(letter); }
+
+// The picture shows the letter: its atlas picture and its name, which it returns.
+std::string show(engine::Image& picture, const engine::TextureAtlas* atlas, int letter, const std::string& owner);
 
 }  // namespace englishletters

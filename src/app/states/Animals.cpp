@@ -21,6 +21,13 @@ namespace {
 double random01() { return platform::Random::shared().next(); }
 std::size_t pick(std::size_t n) { return std::min(static_cast<std::size_t>(random01() * static_cast<double>(n)), n - 1); }
 std::string instruction() { return std::string("animals/instructions/") + Animals::instructions[pick(8)]; }
+// The main channel stopped, and no second sound left to follow it.
+PlayGenericSound& silenced(Game& game) {
+  auto& sound = *game.playSound;
+  sound.ResetSound();
+  sound.twoSounds = false;
+  return sound;
+}
 }  // namespace
 
 Animals::Animals(Game& game) : Screen(game) {
@@ -29,10 +36,7 @@ Animals::Animals(Game& game) : Screen(game) {
   screenW = W;
   screenH = H - game.admobHeight - (startY + 0.001 * H);
   game.whichScreenMI = Game::ANIMALS;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void Animals::setUp() {
@@ -81,9 +85,7 @@ std::string Animals::askedName() const {
 void Animals::nextTurn() {
   if (animals.empty()) return;
   whichAnimalNow = static_cast<int>(pick(animals.size()));
-  auto& sound = *game.playSound;
-  sound.ResetSound();
-  sound.twoSounds = false;
+  auto& sound = silenced(game);
   sound.PlayTwoSounds(instruction(), askedName());
   firstTimePlaySound = true;
   listening = true;
@@ -101,9 +103,7 @@ void Animals::update() {
 void Animals::remind() {
   firstTimePlaySound = false;
   interval = 0;
-  auto& sound = *game.playSound;
-  sound.ResetSound();
-  sound.twoSounds = false;
+  auto& sound = silenced(game);
   switch (pick(4)) {
     case 0:
       sound.PlayTwoSounds(instruction(), askedName());
@@ -140,9 +140,7 @@ void Animals::flownAway(const std::shared_ptr<engine::Button>& button) {
   std::erase(animals, button);
   button->removeFromParent();
   whichAnimalNow = -1;
-  auto& sound = *game.playSound;
-  sound.ResetSound();
-  sound.twoSounds = false;
+  auto& sound = silenced(game);
   if (!animals.empty()) {
     sound.commentGoodWithFuncBack(life.bind([this] { later([this] { nextTurn(); }); }));
     return;
@@ -150,15 +148,13 @@ void Animals::flownAway(const std::shared_ptr<engine::Button>& button) {
   levelBreak([this] { comeBackFromInter(); }, true);
 }
 
-void Animals::releaseAtlas() { ta.reset(); }
-
 void Animals::comeBackFromInter() {
   listening = false;
   whichAnimalNow = -1;
   interval = 999;
   for (auto& b : animals) b->removeFromParent();
   animals.clear();
-  releaseAtlas();
+  ta.reset();
   chooseCategory();
 }
 
@@ -167,7 +163,7 @@ void Animals::destroy() {
   if (auto* e = engine::Engine::current(); e && flying_) e->clock().removeTweens(flying_);
   flying_.reset();
   animals.clear();
-  releaseAtlas();
+  ta.reset();
   quBack.reset();
   removeChildren();
 }

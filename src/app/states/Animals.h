@@ -53,7 +53,6 @@ class Animals : public Screen, public Resumable {
   void remind();
   void animalTapped(const std::shared_ptr<engine::Button>& button);
   void flownAway(const std::shared_ptr<engine::Button>& button);
-  void releaseAtlas();
   std::string askedName() const;
   std::shared_ptr<engine::Button> flying_;
 };

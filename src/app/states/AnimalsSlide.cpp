@@ -14,10 +14,7 @@ const std::array<std::uint32_t, 10> AnimalsSlide::colorOptions = {0x72CAEE, 0xC4
 
 AnimalsSlide::AnimalsSlide(Game& game) : Screen(game) {
   game.whichScreenMI = Game::ANIMALSSLIDE;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 double AnimalsSlide::centredX() const { return (game.stageW - imageHW) / 2; }

@@ -5,6 +5,7 @@
 #include "MainP/Game.h"
 #include "MainP/General.h"
 #include "MainP/counting.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Calculate_proportion.h"
 #include "Objects/counting/CountingBigPicture.h"
 #include "engine/Image.h"
@@ -12,19 +13,7 @@
 #include "engine/TextureAtlas.h"
 #include "engine/Touch.h"
 #include "managers/PlayGenericSound.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
-
-namespace {
-std::shared_ptr<engine::Texture> pictureOf(const engine::TextureAtlas& atlas, const std::string& name) {
-  auto texture = atlas.getTexture(name);
-  if (!texture) {
-    platform::logLine("counting: the atlas has no picture \"" + name + "\"");
-    return engine::Texture::empty(4, 4);
-  }
-  return texture;
-}
-}  // namespace
 
 Count::Count(Game& game) : Screen(game) {
   whenAdded([this] { setUp(); });
@@ -67,7 +56,7 @@ void Count::startCounting() {
   const auto big = proportion.calcProportion(0.4 * W, 0.6 * H, 1);
   const double P = big[0];
   const auto bigXY = proportion.calcXY(0, 0.3 * H, W, 0.6 * H, big[0], big[1]);
-  bigPicture = std::make_shared<engine::Image>(pictureOf(*ta, "Countingbigpic"));
+  bigPicture = std::make_shared<engine::Image>(atlasPicture(ta.get(), "Countingbigpic", "counting"));
   bigPicture->setTouchable(false);
   bigPicture->setWidth(big[0]);
   bigPicture->setHeight(big[1]);
@@ -76,14 +65,14 @@ void Count::startCounting() {
 
   const auto frame = proportion.calcProportion(0.567 * P, 0.567 * P, 1);
   const auto leftXY = proportion.calcXY(0, bigXY[1], bigXY[0], big[1], frame[0], frame[1]);
-  leftFrame = std::make_shared<engine::Image>(pictureOf(*ta, "Countingsmallpic"));
-  rightFrame = std::make_shared<engine::Image>(pictureOf(*ta, "Countingsmallpic"));
+  leftFrame = std::make_shared<engine::Image>(atlasPicture(ta.get(), "Countingsmallpic", "counting"));
+  rightFrame = std::make_shared<engine::Image>(atlasPicture(ta.get(), "Countingsmallpic", "counting"));
   leftFrame->setPosition(leftXY[0], leftXY[1]);
   rightFrame->setPosition(bigXY[0] + P + leftXY[0], leftXY[1]);
   for (auto* f : {&leftFrame, &rightFrame}) {
     (*f)->setTouchable(false);
     (*f)->setWidth(frame[0]);
-  (*f)->setHeight(frame[1]);
+    (*f)->setHeight(frame[1]);
     addChild(*f);
   }
   leftAnimal = sideAnimal(true);
@@ -109,7 +98,7 @@ void Count::placeSideAnimal(engine::Image& animal, const engine::Image& frame, i
   const double box = 0.83566 * F;
   const auto size = proportion.calcProportion(box, box, animalsProportion[static_cast<std::size_t>(which)]);
   const auto xy = proportion.calcXY(frame.x() + 0.0734 * F, frame.y() + 0.09 * G, box, box, size[0], size[1]);
-  animal.setTexture(pictureOf(*ta, animalsArray[static_cast<std::size_t>(which)]));
+  animal.setTexture(atlasPicture(ta.get(), animalsArray[static_cast<std::size_t>(which)], "counting"));
   animal.setName(animalsArray[static_cast<std::size_t>(which)]);
   animal.setWidth(size[0]);
   animal.setHeight(size[1]);

@@ -14,11 +14,10 @@
 FlyingLetters::FlyingLetters(Game& game) : Screen(game) {
   game.whichScreenMI = Game::FLYINGLETTERS;
   theRightLetter = englishletters::anyLetter();
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     oct = std::make_shared<Octopus>(this->game, *this);
     addChild(oct);
-  }));
+  });
 }
 
 FlyingLetters::~FlyingLetters() {
@@ -52,10 +51,7 @@ void FlyingLetters::startFlying() {
 }
 
 void FlyingLetters::showTarget() {
-  if (!rightLetter) return;
-  const std::string name = englishletters::nameOf(theRightLetter);
-  rightLetter->setTexture(atlasPicture(LettersE::ta.get(), name, "flying letters"));
-  rightLetter->setName(name);
+  if (rightLetter) englishletters::show(*rightLetter, LettersE::ta.get(), theRightLetter, "flying letters");
 }
 
 void FlyingLetters::levelJingleEnded() {

@@ -71,10 +71,7 @@ std::array<std::string, 6> GettingReadyInMorning::readList(SaveRetriveLocalStora
 }
 
 GettingReadyInMorning::GettingReadyInMorning(Game& game) : Screen(game) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 void GettingReadyInMorning::setUp() {

@@ -50,9 +50,6 @@ class GettingReadyInMorning : public Screen, public SettingsPanelHooks {
   bool settingsPanelOpen() const override { return settingsScreen && settingsOpen; }
   void openCloseSettingsNow() override;
 
-  // The planner's pieces bind their callbacks to the planner's life.
-  const platform::LifeToken& lifeOf() const { return life; }
-
   // The finish of the activity under way (or the start of the first).
   void startOrFinish(int tile);
   // The music of an activity as it starts.

@@ -29,13 +29,12 @@ Lotto::Lotto(Game& game) : Screen(game) {
   screenH = H - (game.admobHeight + startY);
   imageMaxWNow = 0.18 * W;
   game.whichScreenMI = Game::LOTTO;
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
+  whenAdded([this] {
     quBack = std::make_shared<engine::Quad>(this->game.stageW, this->game.stageH);
     quBack->setTouchable(false);
     addChildAt(quBack, 0);
     setUpLevel();
-  }));
+  });
 }
 
 void Lotto::setUpLevel() {
@@ -105,12 +104,9 @@ void Lotto::cardTouched(const std::shared_ptr<engine::Image>& card, engine::Touc
     // One card at a time: a second finger would take over the first card's target.
     if (allowTouch) return;
     shake = false;
-    targetX = kNoTarget;
+    target.reset();
     for (const auto& picture : animals)
-      if (picture->name() == card->name()) {
-        pointTarget = {picture->x(), picture->y()};
-        targetX = picture->x();
-      }
+      if (picture->name() == card->name()) target = engine::Point{picture->x(), picture->y()};
     saveMeTheY = card->y();
     card->resize(imageMaxW, imageMaxW);
     raiseToTop(card.get());
@@ -127,10 +123,7 @@ void Lotto::cardTouched(const std::shared_ptr<engine::Image>& card, engine::Touc
   }
   if (!allowTouch) return;
   card->setPosition(touch->globalX - imageMaxW / 2, touch->globalY - imageMaxW);
-  pointMovingImage = {card->x(), card->y()};
-  if (targetX != kNoTarget &&
-      std::hypot(pointMovingImage.x - pointTarget.x, pointMovingImage.y - pointTarget.y) < 0.3 * imageMaxW)
-    place(card);
+  if (target && std::hypot(card->x() - target->x, card->y() - target->y) < 0.3 * imageMaxW) place(card);
 }
 
 void Lotto::backToStack(const std::shared_ptr<engine::Image>& card) {
@@ -140,7 +133,7 @@ void Lotto::backToStack(const std::shared_ptr<engine::Image>& card) {
   dragTouch = -1;
   card->resize(imageMaxWNow, imageMaxWNow);
   card->setPosition(0.01 * game.stageW, saveMeTheY);
-  targetX = kNoTarget;
+  target.reset();
 }
 
 void Lotto::place(const std::shared_ptr<engine::Image>& card) {
@@ -150,9 +143,9 @@ void Lotto::place(const std::shared_ptr<engine::Image>& card) {
   dragTouch = -1;
   placed.insert(card.get());
   card->setTouchable(false);
-  card->setPosition(pointTarget.x + 0.02 * imageMaxW, pointTarget.y + 0.02 * imageMaxW);
+  card->setPosition(target->x + 0.02 * imageMaxW, target->y + 0.02 * imageMaxW);
   card->resize(0.96 * imageMaxW, 0.96 * imageMaxW);
-  targetX = kNoTarget;
+  target.reset();
   const double turn = (std::round(random01()) == 0 ? 2 : -2) * std::numbers::pi;
   engine::Engine::current()->clock().tween(card, 1.0, "linear")->rotateTo(card->rotation() + turn);
   auto& sound = *game.playSound;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -24,7 +25,6 @@ class TouchEvent;
 class Lotto : public Screen, public Resumable {
  public:
   static const std::array<std::uint32_t, 11> colorOptions;
-  static constexpr double kNoTarget = 999999;
 
   explicit Lotto(Game& game);
   void update() override;
@@ -39,9 +39,8 @@ class Lotto : public Screen, public Resumable {
   int theTopAnimalNow = -1;
   bool allowTouch = false;
   double saveMeTheY = 0;
-  engine::Point pointTarget{0, 0};
-  double targetX = kNoTarget;
-  engine::Point pointMovingImage{0, 0};
+  // Where the dragged card's own picture lies.
+  std::optional<engine::Point> target;
   bool shake = false;
   Wobble wobble;
   double imageMaxW = 0, imageMaxWNow = 0;

@@ -1,6 +1,7 @@
 #include "states/Matrix.h"
 
 #include "MainP/Game.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -41,8 +42,8 @@ void Matrix::placesArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   placesAtlas = std::move(atlas);
   const double mh = 0.037 * game.stageH, mw = 0.5681818 * mh;
   for (int i = 0; i < 6; ++i) {
-    auto texture = placesAtlas->getTexture("place" + std::to_string(i + 1));
-    auto marker = std::make_shared<engine::Image>(texture ? texture : engine::Texture::empty(4, 4));
+    auto marker =
+        std::make_shared<engine::Image>(atlasPicture(placesAtlas.get(), "place" + std::to_string(i + 1), "matrix"));
     marker->resize(mw, mh);
     marker->setTouchable(false);
     marker->setVisible(false);
@@ -63,8 +64,7 @@ void Matrix::puzzleArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
     if (marker) marker->setVisible(false);
   puzzleAtlas = std::move(atlas);
   const std::string number = std::to_string(counterMatrix);
-  auto puzzleTexture = puzzleAtlas->getTexture(number);
-  if (!puzzleTexture) puzzleTexture = engine::Texture::empty(4, 4);
+  auto puzzleTexture = atlasPicture(puzzleAtlas.get(), number, "matrix");
   const double pw = pictureW(), ph = pictureH(), px = pictureX(), py = pictureY();
   if (!picture) {
     panel = std::make_shared<engine::Quad>(1.03 * pw, 1.05 * ph, 0xFFFFFF);
@@ -90,8 +90,7 @@ void Matrix::puzzleArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
       if (index < options.size()) options[index]->setVisible(false);
       continue;
     }
-    auto texture = puzzleAtlas->getTexture(number + chars[i]);
-    if (!texture) texture = engine::Texture::empty(4, 4);
+    auto texture = atlasPicture(puzzleAtlas.get(), number + chars[i], "matrix");
     if (index >= options.size()) {
       auto button = std::make_shared<engine::Button>(texture);
       button->addEventListener(engine::EventType::Triggered, life.bind([this, i](engine::Event&) { checkAnswer(i); }));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Wobble.h"
 #include "Runtime.h"
 #include "engine/Engine.h"
@@ -62,17 +63,16 @@ void Monsters::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   const double W = game.stageW, H = game.stageH;
   ta = std::move(atlas);
   backImg->setVisible(true);
-  auto puddle = ta->getTexture("puddle");
+  auto puddle = atlasPicture(ta.get(), "puddle", "monsters");
   for (int i = 0; i < howManyPrizes; ++i) {
-    auto place = std::make_shared<engine::Image>(puddle ? puddle : engine::Texture::empty(4, 4));
+    auto place = std::make_shared<engine::Image>(puddle);
     place->resize(puddleW, 0.47179 * puddleW);
     place->setPosition(puddleX(i), 0.12313 * H);
     place->setTouchable(false);
     addChild(place);
     puddles.push_back(place);
   }
-  auto horn = ta->getTexture("trumpet");
-  trumpet = std::make_shared<engine::Image>(horn ? horn : engine::Texture::empty(4, 4));
+  trumpet = std::make_shared<engine::Image>(atlasPicture(ta.get(), "trumpet", "monsters"));
   trumpet->resize(0.094 * W * 0.7932489451476793, 0.094 * W);
   trumpet->setPosition(0.91 * W, 0.03 * H);
   trumpet->setTouchable(false);
@@ -119,8 +119,6 @@ void Monsters::startTheSet() {
 }
 
 void Monsters::jump(int monster) {
-  if (alreadyDestroied) return;
-  whichMonsterAnimateAndSoundNow = monster;
   auto image = monstersArray[static_cast<std::size_t>(monster)];
   const auto home = standing[static_cast<std::size_t>(monster)];
   game.playSound->ResetSound();
@@ -215,7 +213,8 @@ void Monsters::endLevel() {
 }
 
 void Monsters::goToNextLevel() {
-  if (alreadyDestroied) return;
+  // The shell may resume a screen it has already let go.
+  if (!life.alive()) return;
   for (auto& prize : prizesStable) prize->setVisible(false);
   if (numberOfPossibleMonsters < numberOfTotalMonstersPossible) ++numberOfPossibleMonsters;
   prizesCount = 0;
@@ -223,7 +222,6 @@ void Monsters::goToNextLevel() {
 }
 
 void Monsters::destroy() {
-  alreadyDestroied = true;
   endLife();
   sceneLoader_.cancel();
   atlasLoader_.cancel();

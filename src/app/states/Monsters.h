@@ -45,12 +45,10 @@ class Monsters : public Screen, public Resumable {
   bool allowTouch = false;
   std::string theOne;
   bool firstTimeSoundTheOne = true;
-  int whichMonsterAnimateAndSoundNow = 0;
   double animTime = 1;
   int whichSet = 1, whichAtlasSet = 1;
   bool shake = false;
   int counterShake = 0;
-  bool alreadyDestroied = false;
   // Spots of the round (top-left corners) and where each monster stands.
   std::vector<std::array<double, 2>> spots;
   std::vector<std::array<double, 2>> standing;

@@ -29,10 +29,7 @@ void drop(std::shared_ptr<engine::DisplayObject> object) {
 
 PlayLetters::PlayLetters(Game& game)
     : Screen(game), prt(std::make_unique<particleManager>()), putGetLettrLevel(game.runtime().storage) {
-  addEventListener(engine::EventType::AddedToStage, life.bind([this](engine::Event&) {
-    removeEventListeners(engine::EventType::AddedToStage);
-    setUp();
-  }));
+  whenAdded([this] { setUp(); });
 }
 
 PlayLetters::~PlayLetters() = default;
@@ -122,11 +119,7 @@ void PlayLetters::startLetters() {
   doAnim->ManageLetters();
 }
 
-void PlayLetters::showTarget() {
-  const std::string name = englishletters::nameOf(theRightLetter);
-  rightLetter->setTexture(atlasPicture(ta.get(), name, "letter machine"));
-  rightLetter->setName(name);
-}
+void PlayLetters::showTarget() { englishletters::show(*rightLetter, ta.get(), theRightLetter, "letter machine"); }
 
 void PlayLetters::setSampleTenths(int tenths) {
   sampleTenths_ = std::clamp(tenths, 0, 10);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Utils.h"
 #include "engine/Image.h"
 #include "engine/TextureAtlas.h"
@@ -62,9 +63,10 @@ bool Sort::inZone(int box, double x, double y) const {
 
 void Sort::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   ta = std::move(atlas);
-  auto boxTexture = ta->getTexture("placHoldr"), startTexture = ta->getTexture("placHoldrStart");
+  auto boxTexture = atlasPicture(ta.get(), "placHoldr", "sort");
+  auto startTexture = atlasPicture(ta.get(), "placHoldrStart", "sort");
   for (int i = 0; i < 4; ++i) {
-    auto box = std::make_shared<engine::Image>(boxTexture ? boxTexture : engine::Texture::empty(4, 4));
+    auto box = std::make_shared<engine::Image>(boxTexture);
     box->resize(P(), P());
     const auto corner = boxCorner(i);
     box->setPosition(corner[0], corner[1]);
@@ -72,7 +74,7 @@ void Sort::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
     addChild(box);
     boxes[static_cast<std::size_t>(i)] = box;
   }
-  centreBox = std::make_shared<engine::Image>(startTexture ? startTexture : engine::Texture::empty(4, 4));
+  centreBox = std::make_shared<engine::Image>(startTexture);
   centreBox->resize(1.3 * P(), 1.3 * P());
   const auto c = centreCorner();
   centreBox->setPosition(c[0], c[1]);
@@ -102,8 +104,7 @@ std::array<std::string, 4> Sort::drawKinds(int difficulty) {
 }
 
 std::shared_ptr<engine::Image> Sort::makeCandy(const std::string& kind) const {
-  auto texture = ta ? ta->getTexture(kind) : nullptr;
-  if (!texture) texture = engine::Texture::empty(4, 4);
+  auto texture = atlasPicture(ta.get(), kind, "sort");
   auto image = std::make_shared<engine::Image>(texture);
   const double h = 0.45 * P();
   const double w = texture->height() > 0 ? h * texture->width() / texture->height() : h;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MainP/General.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Calculate_proportion.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
@@ -44,8 +45,7 @@ void CountingBigPicture::place(std::size_t cell, int animal) {
   const auto index = static_cast<std::size_t>(animal);
   const std::string name = Count::animalsArray[index];
   auto& picture = *bpPictures[cell];
-  auto texture = count_.ta ? count_.ta->getTexture(name) : nullptr;
-  picture.setTexture(texture ? texture : engine::Texture::empty(4, 4));
+  picture.setTexture(atlasPicture(count_.ta.get(), name, "counting"));
   picture.setName(name);
   picture.setAlpha(1);
   Calculate_proportion proportion;

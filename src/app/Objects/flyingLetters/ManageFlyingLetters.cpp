@@ -29,10 +29,7 @@ OneFlyingLetter::OneFlyingLetter(int whichLetter, double side) {
 }
 
 void OneFlyingLetter::become(int whichLetter) {
-  const std::string name = englishletters::nameOf(whichLetter);
-  letter->setTexture(atlasPicture(LettersE::ta.get(), name, "flying letters"));
-  letter->setName(name);
-  setName(name);
+  setName(englishletters::show(*letter, LettersE::ta.get(), whichLetter, "flying letters"));
 }
 
 ManageFlyingLetters::ManageFlyingLetters(FlyingLetters& screen)

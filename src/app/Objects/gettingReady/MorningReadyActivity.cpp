@@ -51,7 +51,7 @@ MorningReadyActivity::MorningReadyActivity(GettingReadyInMorning& p, int i) : pl
   startStopCmplete->setPosition((s - buttonW) / 2, s + (s - kPlate * s) / 2 + 2 * kLabel * s * kLabelH);
   startStopCmplete->setVisible(i == 0);
   startStopCmplete->addEventListener(engine::EventType::Triggered,
-                                     planner.lifeOf().bind([this](engine::Event&) { planner.startOrFinish(index); }));
+                                     planner.bound([this](engine::Event&) { planner.startOrFinish(index); }));
   addChild(startStopCmplete);
 
   const double viW = 0.2 * s, viH = 1.0708661417 * viW;
@@ -64,8 +64,6 @@ MorningReadyActivity::~MorningReadyActivity() = default;
 
 void MorningReadyActivity::readTotal() {
   totalSec = GettingReadyInMorning::durationSeconds(planner.activityTime[static_cast<std::size_t>(index)]).value_or(0);
-  minStart = totalSec / 60;
-  secStart = totalSec % 60;
 }
 
 std::string MorningReadyActivity::countdownText(std::int64_t secondsLeft) {

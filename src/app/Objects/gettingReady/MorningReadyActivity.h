@@ -33,7 +33,7 @@ class MorningReadyActivity : public engine::Sprite {
   std::shared_ptr<engine::TextField> activityTimeTxt;
   std::shared_ptr<engine::Button> startStopCmplete;
   std::shared_ptr<engine::Image> vi;
-  std::int64_t minStart = 0, secStart = 0, totalSec = 0;
+  std::int64_t totalSec = 0;
   bool timeDown = false;
   bool running = false;
   double timeFromStartActivity = 0;
@@ -41,5 +41,4 @@ class MorningReadyActivity : public engine::Sprite {
 
  private:
   void readTotal();
-  double barWidth_ = 0;
 };

@@ -80,7 +80,7 @@ GettingReadySettingsOneLine::GettingReadySettingsOneLine(MorningReadySettings& p
       b->setHeight(buttonH);
       b->setPosition(x, -0.35 * g);
       b->addEventListener(engine::EventType::Triggered,
-                          grim.lifeOf().bind([this, change, up](engine::Event&) { (this->*change)(up); }));
+                          grim.bound([this, change, up](engine::Event&) { (this->*change)(up); }));
       addChild(b);
       return b;
     };
@@ -103,7 +103,7 @@ GettingReadySettingsOneLine::GettingReadySettingsOneLine(MorningReadySettings& p
   vi->setPosition(plusSound->x() + 1.2 * buttonW, plusSound->y());
   vi->setVisible(false);
   vi->addEventListener(engine::EventType::Triggered,
-                       grim.lifeOf().bind([this](engine::Event&) { panel.grim.game.playSound->ResetSound(); }));
+                       grim.bound([this](engine::Event&) { panel.grim.game.playSound->ResetSound(); }));
   addChild(vi);
 }
 

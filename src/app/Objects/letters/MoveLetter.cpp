@@ -36,10 +36,7 @@ OneLetter::OneLetter(MoveLetter& mlt, int whichLetter, int placeOfGame) : mlt(ml
 }
 
 void OneLetter::become(int whichLetter) {
-  const std::string name = englishletters::nameOf(whichLetter);
-  img->setTexture(atlasPicture(mlt.plt.ta.get(), name, "letter machine"));
-  img->setName(name);
-  setName(name);
+  setName(englishletters::show(*img, mlt.plt.ta.get(), whichLetter, "letter machine"));
 }
 
 void OneLetter::checkTheLetter() { mlt.plt.letterTapped(*this); }

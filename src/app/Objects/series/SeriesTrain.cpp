@@ -1,6 +1,7 @@
 #include "Objects/series/SeriesTrain.h"
 
 #include "MainP/Game.h"
+#include "Objects/AtlasPicture.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
 #include "engine/TextureAtlas.h"
@@ -10,8 +11,7 @@ namespace {
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
 std::shared_ptr<engine::Image> piece(const engine::TextureAtlas* atlas, const char* name, double w, double h) {
-  auto texture = atlas ? atlas->getTexture(name) : nullptr;
-  auto image = std::make_shared<engine::Image>(texture ? texture : engine::Texture::empty(4, 4));
+  auto image = std::make_shared<engine::Image>(atlasPicture(atlas, name, "series"));
   image->resize(w, h);
   image->setTouchable(false);
   return image;

@@ -1,5 +1,6 @@
 #include "Objects/series/seriesAnswersOprions.h"
 
+#include "Objects/AtlasPicture.h"
 #include "Objects/series/SeriesTrain.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -10,9 +11,9 @@
 
 seriesAnswersOprions::seriesAnswersOprions(Seires& screen) : screen(screen) {
   const double side = screen.train->geometry.Cw;
-  auto back = screen.ta ? screen.ta->getTexture("backOptions") : nullptr;
+  auto back = atlasPicture(screen.ta.get(), "backOptions", "series");
   for (std::size_t i = 0; i < 3; ++i) {
-    auto button = std::make_shared<engine::Button>(back ? back : engine::Texture::empty(4, 4));
+    auto button = std::make_shared<engine::Button>(back);
     button->setWidth(side);
     button->setHeight(side);
     button->setScaleWhenDown(1);

@@ -5,6 +5,7 @@
 
 #include "MainP/Game.h"
 #include "MainP/WordsGreen.h"
+#include "Objects/AtlasPicture.h"
 #include "Objects/Calculate_proportion.h"
 #include "Objects/words/WordsLetterStart.h"
 #include "engine/Engine.h"
@@ -23,12 +24,7 @@ namespace {
 double random01() { return platform::Random::shared().next(); }
 
 std::shared_ptr<engine::Texture> letterTexture(char32_t letter) {
-  auto texture = WordsGreen::ta ? WordsGreen::ta->getTexture(ManageWords::utf8(letter)) : nullptr;
-  if (!texture) {
-    platform::logLine("words: the atlas has no letter \"" + ManageWords::utf8(letter) + "\"");
-    return engine::Texture::empty(4, 4);
-  }
-  return texture;
+  return atlasPicture(WordsGreen::ta.get(), ManageWords::utf8(letter), "words");
 }
 }  // namespace
 

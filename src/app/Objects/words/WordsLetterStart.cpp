@@ -1,13 +1,11 @@
 #include "Objects/words/WordsLetterStart.h"
 
+#include "Objects/AtlasPicture.h"
 #include "engine/Image.h"
-#include "engine/Texture.h"
-#include "engine/TextureAtlas.h"
 
 namespace {
 std::shared_ptr<engine::Image> cell(const engine::TextureAtlas* atlas, const char* name, double s, double y) {
-  auto texture = atlas ? atlas->getTexture(name) : nullptr;
-  auto image = std::make_shared<engine::Image>(texture ? texture : engine::Texture::empty(4, 4));
+  auto image = std::make_shared<engine::Image>(atlasPicture(atlas, name, "words"));
   image->setTouchable(false);
   image->setWidth(s);
   image->setHeight(s);
