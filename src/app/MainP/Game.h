@@ -92,6 +92,8 @@ class Game : public engine::Sprite {
   void GAEvent(const std::string& category, const std::string& text);
   void GAScreen(const std::string& name);
   void sendLogToCrashllytics(const std::string& text);
+  // The title line of everything the app shares.
+  static constexpr const char* kShareText = "ניצי משחקי חשיבה לילדים בעברית \n\n";
   void shareUsFromButton();
   // Registers share_shareHandler for the share sheet's results, once a run, whoever shares first.
   void listenToShareResults();

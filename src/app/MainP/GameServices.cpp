@@ -57,7 +57,7 @@ void Game::shareUsFromButton() {
   const std::string link = "App Store-  " + runtime_.settings.get("share.appStoreLink") + " \n\nplay store- " +
                            runtime_.settings.get("share.googlePlayLink");
   platform::ShareRequest request;
-  request.text = "ניצי משחקי חשיבה לילדים בעברית \n\n";
+  request.text = kShareText;
   if (ios) request.text += " " + link;
   request.link = link;
   runtime_.share->share(request);

@@ -308,7 +308,7 @@ void Paint::shareUsFromButton() {
   result = paintlayout::opaque(engine ? engine->drawToBitmap() : engine::Bitmap{});
   resultFinal = paintlayout::cropOpaque(result, paintlayout::shareCrop({boardX, boardY, boardW, boardH}));
   platform::ShareRequest request;
-  request.text = kShareText;
+  request.text = Game::kShareText;
   if (!resultFinal.empty()) request.picture = platform::PngPicture{resultFinal.encodePng()};
   request.link = game.runtime().settings.get("share.drawingLink");
   share.share(request);

@@ -56,7 +56,6 @@ class Paint : public Screen {
   static constexpr int kPictures = 20;
   // The position whose board is black; it shows picture 0.
   static constexpr int kBlackBoard = 17;
-  static constexpr const char* kShareText = "ניצי משחקי חשיבה לילדים בעברית \n\n";
 
   explicit Paint(Game& game);
   void update() override;
