@@ -8,6 +8,7 @@
 #include "MainP/numbers1.h"
 #include "MainP/numbers2.h"
 #include "Objects/BackgroundTiles.h"
+#include "Objects/Celebration.h"
 #include "Objects/Build_Puzzle.h"
 #include "Objects/Button_Play.h"
 #include "Objects/Calculate_proportion.h"
@@ -207,11 +208,7 @@ void Play::finale() {
   } else {
     // No animal, or its files have not come yet: the burst celebrates instead.
     dropTalkingAnimal();
-    if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
-    const double W = game.stageW, H = game.stageH;
-    static const double points[9][2] = {{0.4, 0.6}, {0.5, 0.4}, {0.4, 0.5}, {0.6, 0.6}, {0.5, 0.7},
-                                        {0.5, 0.8}, {0.4, 0.4}, {0.6, 0.5}, {0.5, 0.6}};
-    for (const auto& p : points) prt->spawn(p[0] * W, p[1] * H);
+    celebrate(game, prt);
   }
   allowClick = false;
   phase = Phase::Finale;
