@@ -60,7 +60,9 @@ TEST(FindMe, ScenesComeInTurnWithTheirPromptsAndTheThirdFindEndsTheLevel) {
     }
     ASSERT_TRUE(app.until([&] { return searching(f); }, 900));
     scenes.push_back(f.whichBack);
-    if (find == 3) EXPECT_EQ(sound.lastMainRequest(), "findMeAgain");
+    if (find == 3) {
+      EXPECT_EQ(sound.lastMainRequest(), "findMeAgain");
+    }
   }
   EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 0, 1}));
   EXPECT_EQ(events(app), before) << "sends no events of its own";

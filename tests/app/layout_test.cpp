@@ -68,7 +68,9 @@ TEST(Layout, PieceGridSurvivesOneColumnAndTinyAreas) {
   ASSERT_FALSE(column.empty());
   for (std::size_t i = 0; i < column.size(); ++i) {
     EXPECT_DOUBLE_EQ(column[i][0], 20);
-    if (i) EXPECT_GT(column[i][1], column[i - 1][1]);
+    if (i) {
+      EXPECT_GT(column[i][1], column[i - 1][1]);
+    }
   }
   EXPECT_TRUE(layout::calculatePieceSize(50, 1.0, 3, 3, 0, 0, 100).empty());
   EXPECT_TRUE(layout::calculatePieceSize(0, 1.0, 300, 300, 0, 0, 1000).empty());

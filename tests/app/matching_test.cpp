@@ -237,7 +237,9 @@ TEST(DragToPartner, ShadowsShowOnlyTheTopPieceAndTheFiftyFifthEntryEmptiesTheLis
   const auto colour = s.colorLayer->color();
   EXPECT_NE(std::find(Shadow::colorOptions.begin(), Shadow::colorOptions.end(), colour), Shadow::colorOptions.end());
   for (auto& c : s.cards)
-    if (c->name().back() == 'L') EXPECT_EQ(c->visible(), c == s.cards[static_cast<std::size_t>(s.top())]) << c->name();
+    if (c->name().back() == 'L') {
+      EXPECT_EQ(c->visible(), c == s.cards[static_cast<std::size_t>(s.top())]) << c->name();
+    }
 
   playSet(app, s);
   EXPECT_EQ(app.count("ShadowGame", "finisehdAllShadows"), 1);

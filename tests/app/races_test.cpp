@@ -297,13 +297,19 @@ TEST(Races, TheSinglePictureStandsOnceAndTheLabelCellsStayEmpty) {
       ++copies[b->name()];
       const int row = static_cast<int>(std::lround(b->y() / mh));
       ++perRow[row];
-      if (row == 0) EXPECT_GE(b->x(), std::floor(0.1 * W));
-      if (row == 2 || row == 3) EXPECT_TRUE(b->x() + b->width() <= 2 * mw + 1e-6 || b->x() >= std::floor(4 * mw)) << b->x();
+      if (row == 0) {
+        EXPECT_GE(b->x(), std::floor(0.1 * W));
+      }
+      if (row == 2 || row == 3) {
+        EXPECT_TRUE(b->x() + b->width() <= 2 * mw + 1e-6 || b->x() >= std::floor(4 * mw)) << b->x();
+      }
     }
     EXPECT_EQ(copies.size(), 13u);
     EXPECT_EQ(copies[f.theRightImage], 1);
     for (auto& [name, n] : copies)
-      if (name != f.theRightImage) EXPECT_EQ(n, 2) << name;
+      if (name != f.theRightImage) {
+        EXPECT_EQ(n, 2) << name;
+      }
     EXPECT_EQ(perRow, (std::map<int, int>{{0, 5}, {1, 6}, {2, 4}, {3, 4}, {4, 6}}));
     expectJitteredRows(f.boards.buttons, 0, 0, mw, mh, 6);
 

@@ -108,7 +108,9 @@ TEST(SeriesTrain, TheDifficultyFollowsRightAndWrongAnswers) {
   answer(app, s, true);
   ASSERT_TRUE(app.until([&] { return s.movingNow; }, 600));
   EXPECT_EQ(s.difficulty, 1);
-  if (s.whichTypeNow == 1) EXPECT_EQ(s.rotationStep, 90);
+  if (s.whichTypeNow == 1) {
+    EXPECT_EQ(s.rotationStep, 90);
+  }
 }
 
 TEST(SeriesTrain, TheEighthRightAnswerPlaysEndLevelOnlyAfterTheTrainHasLeft) {

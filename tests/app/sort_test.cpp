@@ -67,7 +67,9 @@ TEST(SortCandies, KindsFollowTheDifficulty) {
       for (int i = 0; i < 4; ++i) EXPECT_EQ(k[i][0], "abcd"[i]);
       const int sameUpTo = difficulty == 1 ? 2 : difficulty == 2 ? 3 : 4;
       for (int i = 0; i < 4; ++i) {
-        if (i < sameUpTo) EXPECT_EQ(k[i][1], k[0][1]);
+        if (i < sameUpTo) {
+          EXPECT_EQ(k[i][1], k[0][1]);
+        }
         else EXPECT_NE(k[i][1], k[0][1]);
       }
     }

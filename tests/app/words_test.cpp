@@ -107,8 +107,12 @@ TEST(Words, TheWordListIsItsManifestAndFitsTheGame) {
       const bool last = k + 1 == letters.size();
       const bool isFinal = kFinals.find(letters[k]) != std::u32string::npos;
       EXPECT_TRUE(isFinal || kLetters.find(letters[k]) != std::u32string::npos) << "not a letter at " << k;
-      if (isFinal) EXPECT_TRUE(last) << "a final form inside the word";
-      if (last) EXPECT_EQ(std::u32string(U"כמנפצ").find(letters[k]), std::u32string::npos) << "needs its final form";
+      if (isFinal) {
+        EXPECT_TRUE(last) << "a final form inside the word";
+      }
+      if (last) {
+        EXPECT_EQ(std::u32string(U"כמנפצ").find(letters[k]), std::u32string::npos) << "needs its final form";
+      }
       EXPECT_NE(atlasIndex.find("name=\"" + ManageWords::utf8(letters[k]) + "\""), std::string::npos);
     }
   }
@@ -142,7 +146,9 @@ TEST(Words, ScrambledTilesNeverShowALetterButTheLastUnderItsOwnPlace) {
       for (int i = 0; i + 1 < length; ++i) ASSERT_NE(tileOf[static_cast<std::size_t>(i)], i);
       lastKept += tileOf.back() == length - 1;
     }
-    if (length == 2) EXPECT_EQ(lastKept, 0) << "two letters are always swapped";
+    if (length == 2) {
+      EXPECT_EQ(lastKept, 0) << "two letters are always swapped";
+    }
     else EXPECT_TRUE(lastKept > 0 && lastKept < runs);
   }
 }

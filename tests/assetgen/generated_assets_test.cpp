@@ -223,7 +223,9 @@ TEST(GeneratedAssets, EverySoundOfTheShellExistsAndTheBuiltInSourceListsThemAll)
     // Built-in clips are not asset files: the sound service looks for files of these names.
     // The one exception is the jingle, which the spelling game plays as a file: the same clip.
     const fs::path file = kAssets / "audio" / (name.get<std::string>() + ".mp3");
-    if (name == "endLevel") EXPECT_EQ(bytesOf(file), bytesOf(p));
+    if (name == "endLevel") {
+      EXPECT_EQ(bytesOf(file), bytesOf(p));
+    }
     else EXPECT_FALSE(fs::exists(file));
     clips.emplace_back(name, textOf(p));
   }
