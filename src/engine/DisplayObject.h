@@ -145,6 +145,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  private:
   friend class DisplayObjectContainer;
+  friend class FragmentFilter;
   friend class RenderSupport;
   friend class Stage;
   // Asks the stage to redraw what the object covered before and what it covers now.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+
+#include "engine/DisplayObjectContainer.h"
 
 #include "engine/RenderSupport.h"
 #include "platform/Log.h"
@@ -17,6 +20,19 @@ struct FilterCache {
   std::shared_ptr<NativeTexture> output;
   std::vector<std::uint32_t> pixels;
   std::vector<std::uint32_t> effect;
+  // A container's children as the effect was made: how each was drawn and the pixels of the
+  // target it covered, so that a change redoes only the part of the effect it reaches.
+  struct Part {
+    std::weak_ptr<DisplayObject> object;
+    const DisplayObject* raw = nullptr;
+    std::uint64_t content = 0;
+    Matrix matrix;
+    double alpha = 1;
+    bool visible = true;
+    PixelRect area;
+  };
+  std::vector<Part> parts;
+  bool partsKnown = false;
 };
 
 void FilterCacheDeleter::operator()(FilterCache* cache) const { delete cache; }
@@ -24,6 +40,8 @@ void FilterCacheDeleter::operator()(FilterCache* cache) const { delete cache; }
 namespace {
 
 constexpr int kMaxSide = 4096;
+// Alpha in whole numbers: alpha * 256.
+constexpr std::uint32_t kOpaque = 255u << 8;
 
 struct BlurShape {
   int radius;  // per pass
@@ -37,31 +55,78 @@ BlurShape blurShape(double blur, double quality) {
   return {std::max(1, static_cast<int>(std::ceil(total / passes))), passes};
 }
 
-// Running-sum box blur of one line (n values at stride); outside the line counts as zero.
-void boxLine(float* data, int n, int stride, int r, std::vector<float>& tmp) {
-  tmp.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) tmp[static_cast<size_t>(i)] = data[static_cast<size_t>(i) * static_cast<size_t>(stride)];
-  float sum = 0;
-  for (int i = 0; i <= std::min(r, n - 1); ++i) sum += tmp[static_cast<size_t>(i)];
-  float inv = 1.0f / static_cast<float>(2 * r + 1);
-  for (int i = 0; i < n; ++i) {
-    data[static_cast<size_t>(i) * static_cast<size_t>(stride)] = sum * inv;
-    int add = i + r + 1, sub = i - r;
-    if (add < n) sum += tmp[static_cast<size_t>(add)];
-    if (sub >= 0) sum -= tmp[static_cast<size_t>(sub)];
-  }
-}
-
-std::vector<float> blurredAlpha(const std::uint32_t* src, int w, int h, BlurShape shape) {
-  std::vector<float> a(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(src[i] >> 24) / 255.0f;
-  std::vector<float> tmp;
+// Box blur of the alpha channel (kOpaque = fully opaque). Whole-number sums make every value a
+// function of its window alone, so any part of a picture that holds a pixel's whole reach
+// blurs it exactly as the whole picture does. Outside the picture counts as transparent.
+std::vector<std::uint32_t> blurredAlpha(const std::uint32_t* src, int w, int h, BlurShape shape) {
+  const std::size_t uw = static_cast<std::size_t>(w), n = uw * static_cast<std::size_t>(h);
+  std::vector<std::uint32_t> a(n), b(n);
+  for (std::size_t i = 0; i < n; ++i) a[i] = (src[i] >> 24) << 8;
+  if (shape.passes == 0 || n == 0) return a;
+  const int r = shape.radius;
+  const std::uint64_t span = 2 * static_cast<std::uint64_t>(r) + 1;
+  const std::uint64_t mul = ((std::uint64_t{1} << 32) + span / 2) / span;
+  auto mean = [mul](std::uint64_t sum) { return static_cast<std::uint32_t>((sum * mul + (std::uint64_t{1} << 31)) >> 32); };
+  std::vector<std::uint64_t> column(uw);
   for (int p = 0; p < shape.passes; ++p) {
-    for (int y = 0; y < h; ++y)
-      boxLine(a.data() + static_cast<size_t>(y) * static_cast<size_t>(w), w, 1, shape.radius, tmp);
-    for (int x = 0; x < w; ++x) boxLine(a.data() + x, h, w, shape.radius, tmp);
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* in = a.data() + static_cast<std::size_t>(y) * uw;
+      std::uint32_t* out = b.data() + static_cast<std::size_t>(y) * uw;
+      std::uint64_t sum = 0;
+      for (int i = 0; i <= std::min(r, w - 1); ++i) sum += in[i];
+      for (int x = 0; x < w; ++x) {
+        out[x] = mean(sum);
+        if (x + r + 1 < w) sum += in[x + r + 1];
+        if (x - r >= 0) sum -= in[x - r];
+      }
+    }
+    std::fill(column.begin(), column.end(), 0);
+    for (int y = 0; y <= std::min(r, h - 1); ++y) {
+      const std::uint32_t* in = b.data() + static_cast<std::size_t>(y) * uw;
+      for (std::size_t x = 0; x < uw; ++x) column[x] += in[x];
+    }
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t* out = a.data() + static_cast<std::size_t>(y) * uw;
+      for (std::size_t x = 0; x < uw; ++x) out[x] = mean(column[x]);
+      if (y + r + 1 < h) {
+        const std::uint32_t* in = b.data() + static_cast<std::size_t>(y + r + 1) * uw;
+        for (std::size_t x = 0; x < uw; ++x) column[x] += in[x];
+      }
+      if (y - r >= 0) {
+        const std::uint32_t* in = b.data() + static_cast<std::size_t>(y - r) * uw;
+        for (std::size_t x = 0; x < uw; ++x) column[x] -= in[x];
+      }
+    }
   }
   return a;
+}
+
+PixelRect inflated(const PixelRect& r, int by) { return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; }
+
+bool sameMatrix(const Matrix& p, const Matrix& q) {
+  return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+FilterCache::Part partOf(const std::shared_ptr<DisplayObject>& child, std::uint64_t content) {
+  FilterCache::Part part;
+  part.object = child;
+  part.raw = child.get();
+  part.content = content;
+  part.matrix = child->transformationMatrix();
+  part.alpha = child->alpha();
+  part.visible = child->visible();
+  return part;
+}
+
+bool sameLook(const FilterCache::Part& p, const FilterCache::Part& q) {
+  return p.content == q.content && sameMatrix(p.matrix, q.matrix) && p.alpha == q.alpha && p.visible == q.visible;
+}
+
+// Copies h rows of w values between pictures whose rows are the given pitches apart.
+void copyRect(const std::uint32_t* from, int fromPitch, std::uint32_t* to, int toPitch, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    std::copy_n(from + static_cast<std::size_t>(y) * static_cast<std::size_t>(fromPitch), w,
+                to + static_cast<std::size_t>(y) * static_cast<std::size_t>(toPitch));
 }
 
 std::uint32_t argb(std::uint32_t rgb, float alpha) {
@@ -106,14 +171,16 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
     if (!hidesObject()) object.render(support);
     return;
   }
-  bool valid = cache && cache->output && cache->output->valid() && cache->filterVersion == version_ &&
-               cache->contentVersion == contentVersion && cache->matrix.sameLinearPart(m);
-  if (!valid) {
+  const bool usable = cache && cache->output && cache->output->valid() && cache->width > 0 &&
+                      cache->filterVersion == version_ && cache->matrix.sameLinearPart(m);
+  const bool valid = usable && cache->contentVersion == contentVersion;
+  if (!valid && !(usable && redrawChanged(support, object, *cache, local, contentVersion))) {
     if (!cache) cache.reset(new FilterCache());
     Rectangle tb = transformBounds(m, local);
     int pad = padding() + 2;
     int ox = static_cast<int>(std::floor(tb.x)) - pad, oy = static_cast<int>(std::floor(tb.y)) - pad;
     int w = static_cast<int>(std::ceil(tb.right())) + pad - ox, h = static_cast<int>(std::ceil(tb.bottom())) + pad - oy;
+    cache->partsKnown = false;
     if (w > kMaxSide || h > kMaxSide || w <= 0 || h <= 0) {
       if (cache->width != -1) platform::logLine("engine: object too large for a filter; drawn without it");
       cache->width = -1;
@@ -127,7 +194,8 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
       object.render(support);
       return;
     }
-    support.renderToTarget(object, Matrix::translation(-ox, -oy) * m, cache->target.get(), &cache->pixels);
+    const Matrix offscreen = Matrix::translation(-ox, -oy) * m;
+    support.renderToTarget(object, offscreen, cache->target.get(), &cache->pixels);
     process(cache->pixels.data(), w, h, cache->effect);
     if (cache->output && cache->output->valid() && cache->output->width() == w && cache->output->height() == h)
       r.updateTexture(*cache->output, cache->effect.data());
@@ -140,9 +208,19 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
     cache->originY = oy;
     cache->width = w;
     cache->height = h;
+    ++updates_;
+    lastRedrawn_ = {ox, oy, ox + w, oy + h};
     if (!cache->output) {
       object.render(support);
       return;
+    }
+    cache->parts.clear();
+    if (object.isContainer()) {
+      for (const auto& child : static_cast<DisplayObjectContainer&>(object).children()) {
+        cache->parts.push_back(partOf(child, child->contentVersion_));
+        cache->parts.back().area = support.coverage(*child, offscreen);
+      }
+      cache->partsKnown = true;
     }
   }
   // The object may have moved since the effect was made: move the effect with it.
@@ -160,6 +238,96 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
     setVertexColor(v[i], 0xFFFFFF, support.alpha());
   }
   if (!hidesObject()) object.render(support);
+}
+
+bool FragmentFilter::redrawChanged(RenderSupport& support, DisplayObject& object, FilterCache& cache,
+                                   const Rectangle& local, std::uint64_t contentVersion) {
+  const Matrix& m = support.matrix();
+  if (!cache.partsKnown || !object.isContainer() || !sameMatrix(cache.matrix, m) || !cache.target ||
+      !cache.target->valid() || cache.pixels.size() != static_cast<std::size_t>(cache.width) * cache.height)
+    return false;
+  // The object must still fit the picture made for it.
+  const Rectangle tb = transformBounds(m, local);
+  const int pad = padding() + 2;
+  if (static_cast<int>(std::floor(tb.x)) - pad < cache.originX || static_cast<int>(std::floor(tb.y)) - pad < cache.originY ||
+      static_cast<int>(std::ceil(tb.right())) + pad > cache.originX + cache.width ||
+      static_cast<int>(std::ceil(tb.bottom())) + pad > cache.originY + cache.height)
+    return false;
+
+  // What changed: children drawn differently, added or taken away. Children kept must be in
+  // their old order, else every overlap may have changed.
+  const Matrix offscreen = Matrix::translation(-cache.originX, -cache.originY) * m;
+  const auto& children = static_cast<DisplayObjectContainer&>(object).children();
+  std::unordered_map<const DisplayObject*, std::size_t> before;
+  for (std::size_t i = 0; i < cache.parts.size(); ++i)
+    if (!cache.parts[i].object.expired()) before.emplace(cache.parts[i].raw, i);
+  std::vector<bool> kept(cache.parts.size(), false);
+  std::vector<FilterCache::Part> parts;
+  parts.reserve(children.size());
+  PixelRect damage;
+  std::size_t last = 0;
+  bool any = false;
+  for (const auto& child : children) {
+    FilterCache::Part now = partOf(child, child->contentVersion_);
+    auto it = before.find(child.get());
+    if (it == before.end()) {
+      now.area = support.coverage(*child, offscreen);
+      damage = damage.united(now.area);
+    } else {
+      const std::size_t i = it->second;
+      if (any && i < last) return false;
+      any = true;
+      last = i;
+      kept[i] = true;
+      const FilterCache::Part& old = cache.parts[i];
+      if (sameLook(old, now)) {
+        now.area = old.area;
+      } else {
+        now.area = support.coverage(*child, offscreen);
+        damage = damage.united(old.area).united(now.area);
+      }
+    }
+    parts.push_back(std::move(now));
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (!kept[i]) damage = damage.united(cache.parts[i].area);
+
+  // An effect pixel depends on the object's pixels within padding() of it: redraw the damage,
+  // compute the effect again where the damage reaches, from the pixels that reach there.
+  const PixelRect all{0, 0, cache.width, cache.height};
+  const int reach = padding();
+  damage = damage.intersected(all);
+  const PixelRect changed = inflated(damage, reach).intersected(all);
+  const PixelRect source = inflated(changed, reach).intersected(all);
+  if (source.area() * 5 > all.area() * 3) return false;  // most of it: as cheap made whole
+  if (!damage.isEmpty()) {
+    std::vector<std::uint32_t> drawn;
+    support.renderToTarget(object, offscreen, cache.target.get(), &drawn, &damage);
+    if (drawn.size() != static_cast<std::size_t>(damage.area())) return false;
+    const std::size_t at = static_cast<std::size_t>(damage.y0) * static_cast<std::size_t>(cache.width) +
+                           static_cast<std::size_t>(damage.x0);
+    copyRect(drawn.data(), damage.width(), cache.pixels.data() + at, cache.width, damage.width(), damage.height());
+    std::vector<std::uint32_t> part(static_cast<std::size_t>(source.area())), effect;
+    copyRect(cache.pixels.data() + static_cast<std::size_t>(source.y0) * static_cast<std::size_t>(cache.width) +
+                 static_cast<std::size_t>(source.x0),
+             cache.width, part.data(), source.width(), source.width(), source.height());
+    process(part.data(), source.width(), source.height(), effect);
+    if (effect.size() != part.size()) return false;
+    const std::size_t into = static_cast<std::size_t>(changed.y0) * static_cast<std::size_t>(cache.width) +
+                             static_cast<std::size_t>(changed.x0);
+    copyRect(effect.data() + static_cast<std::size_t>(changed.y0 - source.y0) * static_cast<std::size_t>(source.width()) +
+                 static_cast<std::size_t>(changed.x0 - source.x0),
+             source.width(), cache.effect.data() + into, cache.width, changed.width(), changed.height());
+    Renderer& r = support.renderer();
+    if (!r.updateTextureRect(*cache.output, changed, cache.effect.data() + into, cache.width))
+      r.updateTexture(*cache.output, cache.effect.data());
+    ++updates_;
+    lastRedrawn_ = {changed.x0 + cache.originX, changed.y0 + cache.originY, changed.x1 + cache.originX,
+                    changed.y1 + cache.originY};
+  }
+  cache.contentVersion = contentVersion;
+  cache.parts = std::move(parts);
+  return true;
 }
 
 // --- DropShadowFilter ---
@@ -205,7 +373,8 @@ int DropShadowFilter::padding() const {
 }
 
 void DropShadowFilter::process(const std::uint32_t* src, int w, int h, std::vector<std::uint32_t>& out) const {
-  std::vector<float> blurred = blurredAlpha(src, w, h, blurShape(blur_, quality_));
+  std::vector<std::uint32_t> blurred = blurredAlpha(src, w, h, blurShape(blur_, quality_));
+  const float scale = static_cast<float>(alpha_) / static_cast<float>(kOpaque);
   int dx = static_cast<int>(std::lround(std::cos(angle_) * distance_));
   int dy = static_cast<int>(std::lround(std::sin(angle_) * distance_));
   out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
@@ -215,8 +384,8 @@ void DropShadowFilter::process(const std::uint32_t* src, int w, int h, std::vect
     for (int x = 0; x < w; ++x) {
       int sx = x - dx;
       if (sx < 0 || sx >= w) continue;
-      float s = blurred[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)] *
-                static_cast<float>(alpha_);
+      float s = static_cast<float>(blurred[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]) *
+                scale;
       size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
       if (knockout_) s *= 1.0f - static_cast<float>(src[i] >> 24) / 255.0f;
       if (s > 0) out[i] = argb(color_, s);
@@ -242,10 +411,11 @@ int GlowFilter::padding() const {
 }
 
 void GlowFilter::process(const std::uint32_t* src, int w, int h, std::vector<std::uint32_t>& out) const {
-  std::vector<float> blurred = blurredAlpha(src, w, h, blurShape(blur_, quality_));
+  std::vector<std::uint32_t> blurred = blurredAlpha(src, w, h, blurShape(blur_, quality_));
   out.resize(blurred.size());
+  const float strength = static_cast<float>(strength_) / static_cast<float>(kOpaque);
   for (size_t i = 0; i < blurred.size(); ++i) {
-    float s = std::min(1.0f, blurred[i] * static_cast<float>(strength_)) * static_cast<float>(alpha_);
+    float s = std::min(1.0f, static_cast<float>(blurred[i]) * strength) * static_cast<float>(alpha_);
     out[i] = s > 0 ? argb(color_, s) : 0u;
   }
 }

@@ -13,7 +13,9 @@ class RenderSupport;
 // An effect drawn from an object's pixels (setFilter on any display object). The object is drawn
 // off-screen, the effect is computed from the pixels read back and kept until the object's
 // content, its rotation or scale, or the filter's parameters change; moving the object only
-// moves the cached effect. One filter may be shared by several objects.
+// moves the cached effect. When some children of a filtered container change, only the part of
+// the effect they can reach is drawn, read back and computed again. One filter may be shared by
+// several objects.
 class FragmentFilter {
  public:
   virtual ~FragmentFilter() = default;
@@ -24,11 +26,18 @@ class FragmentFilter {
   std::uint64_t version() const { return version_; }
   // Target pixels the effect can cover for object drawn with matrix (a little more, never less).
   Rectangle reach(const Matrix& matrix, const DisplayObject& object) const;
+  // How many times an effect of this filter was brought up to date, and the target pixels of it
+  // computed again the last time (for tests and benchmarks).
+  long updates() const { return updates_; }
+  const PixelRect& lastRedrawn() const { return lastRedrawn_; }
 
  protected:
-  // How far the effect reaches beyond the object's pixels, in pixels.
+  // How far the effect reaches beyond the object's pixels, in pixels: an effect pixel depends
+  // only on the object's pixels at most this far from it in x and in y.
   virtual int padding() const = 0;
-  // Builds the effect (w*h ARGB) from the object's pixels (w*h ARGB, the object lies in the middle).
+  // Builds the effect (w*h ARGB) from the object's pixels (w*h ARGB, the object lies in the
+  // middle), taking everything outside the picture as transparent. It must give the same value
+  // for a pixel from any part of the picture that holds all pixels within padding() of it.
   virtual void process(const std::uint32_t* src, int w, int h, std::vector<std::uint32_t>& out) const = 0;
   // True when the object itself is not drawn (only the effect).
   virtual bool hidesObject() const { return false; }
@@ -38,6 +47,10 @@ class FragmentFilter {
  private:
   friend class DisplayObject;
   void attach(std::weak_ptr<DisplayObject> owner);
+  // Brings the effect of a container up to date where its changed children reach; false when it
+  // has to be made whole.
+  bool redrawChanged(RenderSupport& support, DisplayObject& object, FilterCache& cache, const Rectangle& local,
+                     std::uint64_t contentVersion);
   void detach(const DisplayObject* owner);
   struct Owner {
     const DisplayObject* raw;
@@ -45,6 +58,8 @@ class FragmentFilter {
   };
   std::vector<Owner> owners_;
   std::uint64_t version_ = 1;
+  long updates_ = 0;
+  PixelRect lastRedrawn_;
 };
 
 // A blurred, tinted copy of the object's shape offset by distance along angle (radians, 0 =

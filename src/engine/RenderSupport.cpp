@@ -32,7 +32,7 @@ PixelRect pixelsAround(double l, double t, double r, double b) {
 
 void RenderSupport::renderObject(DisplayObject& obj) {
   if (!obj.visible_ || obj.alpha_ <= 0 || obj.scaleX_ == 0 || obj.scaleY_ == 0) {
-    if (recording_) obj.drawn_ = {};
+    if (recording_ && !probing_) obj.drawn_ = {};
     return;
   }
   // Outside the area being redrawn the object's pixels are already right.
@@ -65,7 +65,7 @@ void RenderSupport::renderObject(DisplayObject& obj) {
     obj.render(*this);
   }
   settle();
-  obj.drawn_ = covered_;
+  if (!probing_) obj.drawn_ = covered_;
   covered_ = outer.united(covered_);
   state_ = saved;
 }
@@ -252,8 +252,31 @@ void RenderSupport::beginArea(NativeTexture* target, const PixelRect* area, std:
   renderer_.clear(clearArgb);
 }
 
+PixelRect RenderSupport::coverage(DisplayObject& obj, const Matrix& matrix) {
+  flush();
+  const State saved = state_;
+  const bool recording = recording_, measuring = measuring_, culling = culling_, probing = probing_;
+  const PixelRect covered = covered_;
+  recording_ = measuring_ = probing_ = true;
+  culling_ = false;
+  state_ = State{matrix, 1.0f, BlendMode::Auto};
+  covered_ = {};
+  renderObject(obj);
+  const PixelRect result = covered_;
+  vertices_.clear();
+  indices_.clear();
+  settled_ = 0;
+  recording_ = recording;
+  measuring_ = measuring;
+  culling_ = culling;
+  probing_ = probing;
+  covered_ = covered;
+  state_ = saved;
+  return result;
+}
+
 void RenderSupport::renderToTarget(DisplayObject& obj, const Matrix& matrix, NativeTexture* target,
-                                   std::vector<std::uint32_t>* readBack) {
+                                   std::vector<std::uint32_t>* readBack, const PixelRect* area) {
   flush();
   State saved = state_;
   NativeTexture* savedTarget = target_;
@@ -263,17 +286,20 @@ void RenderSupport::renderToTarget(DisplayObject& obj, const Matrix& matrix, Nat
   recording_ = culling_ = clipped_ = false;
   target_ = target;
   renderer_.setRenderTarget(target);
+  if (area) renderer_.setClip(area);
   renderer_.clear(0x00000000);
   state_ = State{matrix, 1.0f, BlendMode::Auto};
   obj.render(*this);
   flush();
+  if (area) renderer_.setClip(nullptr);
   recording_ = recording;
   culling_ = culling;
   clipped_ = clipped;
   covered_ = covered;
   if (readBack && target) {
-    readBack->resize(static_cast<size_t>(target->width()) * static_cast<size_t>(target->height()));
-    if (!renderer_.readPixels(0, 0, target->width(), target->height(), readBack->data()))
+    const PixelRect r = area ? *area : PixelRect{0, 0, target->width(), target->height()};
+    readBack->resize(static_cast<size_t>(r.area()));
+    if (r.isEmpty() || !renderer_.readPixels(r.x0, r.y0, r.width(), r.height(), readBack->data()))
       std::fill(readBack->begin(), readBack->end(), 0u);
   }
   target_ = savedTarget;

@@ -62,9 +62,12 @@ class RenderSupport {
   void measure(DisplayObject& obj, std::vector<PixelRect>& areas);
   // Draws obj's content (without its own alpha or filter) with the given transform into target,
   // cleared to transparent; optionally reads the target back (width*height ARGB), then returns
-  // to the previous target.
+  // to the previous target. With an area only that rectangle is cleared, drawn and read back.
   void renderToTarget(DisplayObject& obj, const Matrix& matrix, NativeTexture* target,
-                      std::vector<std::uint32_t>* readBack = nullptr);
+                      std::vector<std::uint32_t>* readBack = nullptr, const PixelRect* area = nullptr);
+  // The pixels obj (with its own transform and its children) would cover drawn under matrix into
+  // an off-screen target; draws nothing and leaves what the stage recorded alone.
+  PixelRect coverage(DisplayObject& obj, const Matrix& matrix);
   NativeTexture* currentTarget() const { return target_; }
 
   // Statistics of the current frame.
@@ -90,6 +93,7 @@ class RenderSupport {
   // Recording: every object drawn or measured notes the stage pixels it covers.
   bool recording_ = false;
   bool measuring_ = false;  // vertices are only measured, never drawn
+  bool probing_ = false;    // measured off the stage: drawn areas are not noted
   bool culling_ = false;    // objects outside area_ are skipped
   bool clipped_ = false;
   PixelRect area_;

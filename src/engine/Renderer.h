@@ -40,6 +40,12 @@ class Renderer {
   virtual std::shared_ptr<NativeTexture> createTexture(int width, int height, const std::uint32_t* argb) = 0;
   // Replaces the pixels of a texture made by createTexture (same size).
   virtual bool updateTexture(NativeTexture& texture, const std::uint32_t* argb) = 0;
+  // Replaces a rectangle of such a texture; argb holds its rows, pitch values apart. False when
+  // the backend cannot, and the caller replaces the whole texture.
+  virtual bool updateTextureRect(NativeTexture& /*texture*/, const PixelRect& /*rect*/, const std::uint32_t* /*argb*/,
+                                 int /*pitch*/) {
+    return false;
+  }
   virtual std::shared_ptr<NativeTexture> createRenderTarget(int width, int height) = 0;
 
   // nullptr selects the screen. Selecting a target drops the clip.

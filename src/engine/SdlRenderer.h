@@ -19,6 +19,7 @@ class SdlRenderer final : public Renderer {
 
   std::shared_ptr<NativeTexture> createTexture(int width, int height, const std::uint32_t* argb) override;
   bool updateTexture(NativeTexture& texture, const std::uint32_t* argb) override;
+  bool updateTextureRect(NativeTexture& texture, const PixelRect& rect, const std::uint32_t* argb, int pitch) override;
   std::shared_ptr<NativeTexture> createRenderTarget(int width, int height) override;
   void setRenderTarget(NativeTexture* target) override;
   void setClip(const PixelRect* rect) override;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/BitmapFont.h"
 #include "engine/Canvas.h"
+#include "engine/DisplayObjectContainer.h"
 #include "engine/Filters.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
@@ -224,4 +226,100 @@ TEST_F(Redraw, WholeFramesInARowGoStraightToTheScreenAndThePictureCatchesUp) {
   engine->renderIfNeeded();
   EXPECT_EQ(engine->drawToBitmap().pixel(100, 100) & 0xFFFFFF, 0x040506u);
   EXPECT_EQ(engine->renderer().presents(), engine->framesDrawn());
+}
+
+// A filtered container whose children change computes its effect again only where the changes
+// reach, and shows the same pixels as its effect made whole.
+TEST_F(Redraw, AFilteredContainerRedrawsItsEffectOnlyWhereItsChildrenChanged) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<FragmentFilter> filter;
+  };
+  const std::vector<Case> cases = {
+      {"shadow", std::make_shared<DropShadowFilter>(8, 0.6, 0x204080, 0.6, 1)},
+      {"knocked-out shadow", std::make_shared<DropShadowFilter>(6, 2.0, 0x000000, 0.9, 1.5, 1.0, true)},
+      {"glow", std::make_shared<GlowFilter>(0xFFEE00, 1.0, 1.0, 2.0)},
+  };
+  stage().setColor(0x808080);
+  auto seeThrough = Texture::fromColor(20, 26, 0x90FF2040);
+  for (const Case& c : cases) {
+    stage().removeChildren();
+    auto crowd = std::make_shared<Sprite>();
+    crowd->setPosition(12, 10);
+    stage().addChild(crowd);
+    std::vector<std::shared_ptr<Quad>> quads;
+    for (int i = 0; i < 24; ++i) {
+      auto q = std::make_shared<Quad>(30, 28, 0x103050u * static_cast<std::uint32_t>(i % 5 + 1));
+      q->setPosition(10 + (i % 6) * 48.5, 10 + (i / 6) * 50.25);
+      q->setRotation(i % 4 == 3 ? 0.3 : 0);
+      crowd->addChild(q);
+      quads.push_back(q);
+    }
+    auto hand = std::make_shared<Image>(seeThrough);
+    hand->setPosition(22, 30);
+    hand->setFilter(std::make_shared<DropShadowFilter>(8, 0.6, 0x000000, 0.8, 1));
+    crowd->addChild(hand);
+    const auto& far = quads.back();
+
+    // Drawn, then drawn again after its effect is thrown away and made whole.
+    auto againstWhole = [&] {
+      Bitmap kept = engine->drawToBitmap();
+      crowd->setFilter(nullptr);
+      crowd->setFilter(c.filter);
+      return firstDifference(kept, engine->drawToBitmap());
+    };
+    crowd->setFilter(c.filter);
+    engine->drawToBitmap();
+    const long long whole = c.filter->lastRedrawn().area();
+    ASSERT_GT(whole, 200 * 150) << c.what;
+    long made = c.filter->updates();
+
+    // The hand bobs: only the part of the effect around it is made again.
+    for (int step = 0; step < 8; ++step) {
+      hand->setY(hand->y() + (step % 2 ? -1.35 : 0.9));
+      frame();
+      Bitmap kept = engine->drawToBitmap();
+      EXPECT_EQ(c.filter->updates(), made + 1) << c.what << " step " << step;
+      const PixelRect redone = c.filter->lastRedrawn();
+      EXPECT_TRUE(redone.intersects(hand->drawnArea())) << c.what << " step " << step;
+      EXPECT_FALSE(redone.intersects(far->drawnArea())) << c.what << " step " << step;
+      EXPECT_LT(redone.area() * 6, whole) << c.what << " step " << step;
+      EXPECT_EQ(againstWhole(), "") << c.what << " step " << step;
+      made = c.filter->updates();
+    }
+
+    // Another child changes: its part is made again, the hand's is not.
+    far->setColor(0xE0C020);
+    engine->drawToBitmap();
+    EXPECT_EQ(c.filter->updates(), made + 1) << c.what;
+    EXPECT_TRUE(c.filter->lastRedrawn().intersects(far->drawnArea())) << c.what;
+    EXPECT_FALSE(c.filter->lastRedrawn().intersects(hand->drawnArea())) << c.what;
+    EXPECT_EQ(againstWhole(), "") << c.what;
+    made = c.filter->updates();
+
+    // A frame drawn again, or the whole container moved: the effect is kept as it is.
+    engine->requestRedraw();
+    engine->drawToBitmap();
+    crowd->setX(crowd->x() + 3);
+    engine->drawToBitmap();
+    EXPECT_EQ(c.filter->updates(), made) << c.what;
+    EXPECT_EQ(againstWhole(), "") << c.what;
+
+    // Children added, taken away, raised, hidden, faded, and the hand leaving the crowd's
+    // bounds: always the pixels of the effect made whole.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"added", [&] { crowd->addChild(std::make_shared<Quad>(16, 16, 0x00FF00))->setPosition(140, 90); }},
+        {"removed", [&] { quads[8]->removeFromParent(); }},
+        {"raised", [&] { crowd->setChildIndex(quads[1].get(), crowd->numChildren() - 1); }},
+        {"hidden", [&] { quads[14]->setVisible(false); }},
+        {"faded", [&] { quads[15]->setAlpha(0.4); }},
+        {"out of the bounds", [&] { hand->setPosition(300, 215.5); }},
+        {"back in", [&] { hand->setPosition(22, 30); }},
+    };
+    for (const auto& [what, change] : changes) {
+      change();
+      frame();
+      EXPECT_EQ(againstWhole(), "") << c.what << ": " << what;
+    }
+  }
 }
