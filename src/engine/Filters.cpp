@@ -66,7 +66,9 @@ std::vector<std::uint32_t> blurredAlpha(const std::uint32_t* src, int w, int h, 
   const int r = shape.radius;
   const std::uint64_t span = 2 * static_cast<std::uint64_t>(r) + 1;
   const std::uint64_t mul = ((std::uint64_t{1} << 32) + span / 2) / span;
-  auto mean = [mul](std::uint64_t sum) { return static_cast<std::uint32_t>((sum * mul + (std::uint64_t{1} << 31)) >> 32); };
+  auto mean = [mul](std::uint64_t sum) {
+    return static_cast<std::uint32_t>((sum * mul + (std::uint64_t{1} << 31)) >> 32);
+  };
   std::vector<std::uint64_t> column(uw);
   for (int p = 0; p < shape.passes; ++p) {
     for (int y = 0; y < h; ++y) {
@@ -249,10 +251,10 @@ bool FragmentFilter::redrawChanged(RenderSupport& support, DisplayObject& object
   // The object must still fit the picture made for it.
   const Rectangle tb = transformBounds(m, local);
   const int pad = padding() + 2;
-  if (static_cast<int>(std::floor(tb.x)) - pad < cache.originX || static_cast<int>(std::floor(tb.y)) - pad < cache.originY ||
-      static_cast<int>(std::ceil(tb.right())) + pad > cache.originX + cache.width ||
-      static_cast<int>(std::ceil(tb.bottom())) + pad > cache.originY + cache.height)
-    return false;
+  const PixelRect needed{static_cast<int>(std::floor(tb.x)) - pad, static_cast<int>(std::floor(tb.y)) - pad,
+                         static_cast<int>(std::ceil(tb.right())) + pad, static_cast<int>(std::ceil(tb.bottom())) + pad};
+  const PixelRect made{cache.originX, cache.originY, cache.originX + cache.width, cache.originY + cache.height};
+  if (!made.contains(needed)) return false;
 
   // What changed: children drawn differently, added or taken away. Children kept must be in
   // their old order, else every overlap may have changed.
@@ -315,9 +317,11 @@ bool FragmentFilter::redrawChanged(RenderSupport& support, DisplayObject& object
     if (effect.size() != part.size()) return false;
     const std::size_t into = static_cast<std::size_t>(changed.y0) * static_cast<std::size_t>(cache.width) +
                              static_cast<std::size_t>(changed.x0);
-    copyRect(effect.data() + static_cast<std::size_t>(changed.y0 - source.y0) * static_cast<std::size_t>(source.width()) +
-                 static_cast<std::size_t>(changed.x0 - source.x0),
-             source.width(), cache.effect.data() + into, cache.width, changed.width(), changed.height());
+    const std::size_t from =
+        static_cast<std::size_t>(changed.y0 - source.y0) * static_cast<std::size_t>(source.width()) +
+        static_cast<std::size_t>(changed.x0 - source.x0);
+    copyRect(effect.data() + from, source.width(), cache.effect.data() + into, cache.width, changed.width(),
+             changed.height());
     Renderer& r = support.renderer();
     if (!r.updateTextureRect(*cache.output, changed, cache.effect.data() + into, cache.width))
       r.updateTexture(*cache.output, cache.effect.data());
@@ -384,8 +388,8 @@ void DropShadowFilter::process(const std::uint32_t* src, int w, int h, std::vect
     for (int x = 0; x < w; ++x) {
       int sx = x - dx;
       if (sx < 0 || sx >= w) continue;
-      float s = static_cast<float>(blurred[static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx)]) *
-                scale;
+      const size_t at = static_cast<size_t>(sy) * static_cast<size_t>(w) + static_cast<size_t>(sx);
+      float s = static_cast<float>(blurred[at]) * scale;
       size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
       if (knockout_) s *= 1.0f - static_cast<float>(src[i] >> 24) / 255.0f;
       if (s > 0) out[i] = argb(color_, s);

@@ -112,10 +112,10 @@ bool SdlRenderer::updateTexture(NativeTexture& texture, const std::uint32_t* arg
   return SDL_UpdateTexture(t.texture, nullptr, argb, t.width() * 4) == 0;
 }
 
-bool SdlRenderer::updateTextureRect(NativeTexture& texture, const PixelRect& rect, const std::uint32_t* argb, int pitch) {
+bool SdlRenderer::updateTextureRect(NativeTexture& texture, const PixelRect& rect, const std::uint32_t* argb,
+                                    int pitch) {
   auto& t = static_cast<SdlTexture&>(texture);
-  if (!t.valid() || !argb || rect.isEmpty() || rect.x0 < 0 || rect.y0 < 0 || rect.x1 > t.width() || rect.y1 > t.height())
-    return false;
+  if (!t.valid() || !argb || !PixelRect{0, 0, t.width(), t.height()}.contains(rect) || rect.isEmpty()) return false;
   SDL_Rect r{rect.x0, rect.y0, rect.width(), rect.height()};
   return SDL_UpdateTexture(t.texture, &r, argb, pitch * 4) == 0;
 }
