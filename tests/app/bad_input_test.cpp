@@ -283,6 +283,14 @@ TEST(BadInput, HouseAdvertsAreDecodedAsTheyLoadAndAFullScreenOneOnlyWhileItShows
   EXPECT_TRUE(view.prepared(N::kBannerPicture));
   for (const char* picture : {N::kNativePicture, N::kInterstitialPicture, N::kInterstitialLandscapePicture})
     EXPECT_FALSE(view.prepared(picture)) << picture;
+  // An advert dropped while its picture is still decoding lets the picture go.
+  const long beforeNative = engine::Texture::livePictures();
+  auto dropped = app.runtime->ads->createNative("native", {});
+  dropped->load();
+  dropped.reset();
+  app.frames(3);
+  EXPECT_FALSE(view.prepared(N::kNativePicture));
+  EXPECT_EQ(engine::Texture::livePictures(), beforeNative);
   // The native strip is decoded as it loads and shows from that: the file is not read again.
   auto native = app.runtime->ads->createNative("native", {});
   native->load();
@@ -292,6 +300,12 @@ TEST(BadInput, HouseAdvertsAreDecodedAsTheyLoadAndAFullScreenOneOnlyWhileItShows
   view.showNative(N::kNativePicture, {0, 0, 400, 100});
   EXPECT_TRUE(view.nativeVisible());
   view.hideNative();
+  EXPECT_TRUE(view.prepared(N::kNativePicture)) << "a hidden advert may show again";
+  // It goes with its advert.
+  native->destroy();
+  app.frames(1);
+  EXPECT_FALSE(view.prepared(N::kNativePicture));
+  EXPECT_EQ(engine::Texture::livePictures(), beforeNative);
 
   auto& stage = *app.runtime->engine->stage();
   auto pictured = [&] {

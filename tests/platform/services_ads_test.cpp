@@ -26,7 +26,9 @@ class FakePresenter : public AdPresenter {
     calls.push_back("showInterstitial " + path);
     close = std::move(onClose);
   }
+  void release(const std::string& path) override { released.push_back(path); }
   std::vector<std::string> calls;
+  std::vector<std::string> released;  // prepared pictures let go
   AdRect bannerRect, nativeRect;
   std::function<void()> close;
 };
@@ -143,7 +145,9 @@ TEST(AdNetwork, NormalModeServesHouseAdvertsInOrder) {
   native->show({0, 1382, 2048, 154});
   native->setVisible(false);
   native->setVisible(true);
+  EXPECT_TRUE(f.presenter->released.empty()) << "a hidden advert may show again";
   native->destroy();
+  EXPECT_EQ(f.presenter->released, std::vector<std::string>{"GeneralAssets/houseAds/native.png"});
   native->setVisible(true);  // dead: nothing
   EXPECT_EQ(f.events, std::vector<std::string>{"native loaded"});
   EXPECT_EQ(f.presenter->nativeRect, (AdRect{716, 1382, 616, 154}));
@@ -261,11 +265,14 @@ TEST(AdNetwork, MissingPicturesAndDroppedAdvertsAreHandled) {
   f.pump();
   twice->show({0, 1382, 2048, 154});
   newer->show({0, 1382, 2048, 154});
+  f.presenter->released.clear();
   twice->destroy();
   twice.reset();
   EXPECT_EQ(f.presenter->calls.back(), "showNative GeneralAssets/houseAds/native.png");
+  EXPECT_TRUE(f.presenter->released.empty()) << "the newer advert still shows the picture";
   newer.reset();
   EXPECT_EQ(f.presenter->calls.back(), "hideNative");
+  EXPECT_EQ(f.presenter->released, std::vector<std::string>{"GeneralAssets/houseAds/native.png"});
 
   // A load before the configuration is set is tagged child-directed all the same.
   AdFixture g;

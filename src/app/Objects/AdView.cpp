@@ -38,10 +38,14 @@ void AdView::prepare(const std::string& path) {
   if (pictures_.count(path)) return;
   pictures_[path] = nullptr;
   assetreads::picture(runtime_, path, life_.bind([this, path](std::shared_ptr<engine::Texture> texture) {
-    if (texture) pictures_[path] = std::move(texture);
-    else pictures_.erase(path);  // logged; a show tries once more
+    auto it = pictures_.find(path);
+    if (it == pictures_.end() || it->second) return;  // released (or shown) meanwhile
+    if (texture) it->second = std::move(texture);
+    else pictures_.erase(it);  // logged; a show tries once more
   }));
 }
+
+void AdView::release(const std::string& path) { pictures_.erase(path); }
 
 bool AdView::prepared(const std::string& path) const {
   auto it = pictures_.find(path);

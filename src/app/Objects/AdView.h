@@ -28,6 +28,8 @@ class AdView : public platform::AdPresenter {
   void showInterstitial(const std::string& path, std::function<void()> onClose) override;
   // Decodes on a worker and keeps the picture, so its advert strip shows without a pause.
   void prepare(const std::string& path) override;
+  // Drops the prepared picture (one still shown stays until its advert goes).
+  void release(const std::string& path) override;
   bool prepared(const std::string& path) const;
 
   bool interstitialShowing() const { return static_cast<bool>(interstitial_); }

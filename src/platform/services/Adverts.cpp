@@ -87,6 +87,8 @@ struct LocalAdNetwork::Core {
   // going away never hides a newer one.
   const void* bannerOwner = nullptr;
   const void* nativeOwner = nullptr;
+  // Native adverts that may still show the prepared native picture.
+  int nativePictureUsers = 0;
 
   Core(TaskQueue& q, Timers& t, const AssetFolder* a) : queue(q), timers(t), assets(a) {}
 
@@ -269,12 +271,21 @@ class LocalNative final : public NativeAd, public std::enable_shared_from_this<L
  public:
   LocalNative(std::shared_ptr<Core> core, std::string unitId, NativeListener listener)
       : core_(std::move(core)), unitId_(std::move(unitId)), listener_(std::move(listener)) {}
-  ~LocalNative() override { release(); }
+  ~LocalNative() override {
+    release();
+    letPictureGo();
+  }
 
   void load() override {
     if (destroyed_) return;
     auto result = core_->outcome(AdKind::Native, unitId_, LocalAdNetwork::kNativePicture);
-    if (!result && core_->presenter) core_->presenter->prepare(LocalAdNetwork::kNativePicture);
+    if (!result && core_->presenter) {
+      core_->presenter->prepare(LocalAdNetwork::kNativePicture);
+      if (!usesPicture_) {
+        usesPicture_ = true;
+        ++core_->nativePictureUsers;
+      }
+    }
     const unsigned generation = ++generation_;
     core_->later([weak = weak_from_this(), generation, result] {
       auto self = weak.lock();
@@ -310,6 +321,7 @@ class LocalNative final : public NativeAd, public std::enable_shared_from_this<L
   bool visible() const override { return visible_; }
   void destroy() override {
     release();
+    letPictureGo();
     destroyed_ = true;
     loaded_ = false;
     visible_ = false;
@@ -322,9 +334,17 @@ class LocalNative final : public NativeAd, public std::enable_shared_from_this<L
     core_->nativeOwner = nullptr;
     if (core_->presenter) core_->presenter->hideNative();
   }
+  // A hidden advert may show again; a dead one never does.
+  void letPictureGo() {
+    if (!usesPicture_) return;
+    usesPicture_ = false;
+    if (--core_->nativePictureUsers == 0 && core_->presenter)
+      core_->presenter->release(LocalAdNetwork::kNativePicture);
+  }
   std::shared_ptr<Core> core_;
   std::string unitId_;
   NativeListener listener_;
+  bool usesPicture_ = false;
   AdRect rect_;
   unsigned generation_ = 0;
   bool loaded_ = false;

@@ -60,6 +60,8 @@ class AdPresenter {
   virtual void showInterstitial(const std::string& path, std::function<void()> onClose) = 0;
   // A picture that may be shown later: worth decoding now, off the main thread.
   virtual void prepare(const std::string& path) { (void)path; }
+  // A prepared picture that no advert will show any more: its pixels can go.
+  virtual void release(const std::string& path) { (void)path; }
 };
 
 struct BannerListener {
