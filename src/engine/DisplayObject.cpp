@@ -1,5 +1,6 @@
 #include "engine/DisplayObject.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -49,12 +50,20 @@ void DisplayObject::transformChanged() {
     stageRedraw_ = true;
 }
 
+int DisplayObject::effectSpread() const {
+  int spread = 0;
+  for (const DisplayObject* o = this; o; o = o->parent_)
+    if (o->filter_) spread += std::max(0, o->filter_->spread());
+  return spread;
+}
+
 void DisplayObject::contentChanged() {
   DisplayObject* o = this;
   for (;;) {
     ++o->contentVersion_;
-    // A filter's effect is made from everything under it.
-    if (o->filter_) o->markDirty();
+    // A filter's effect is made from everything under it: the stage redraws the changed
+    // object's place widened by the effect's reach, or all of an effect that cannot follow it.
+    if (o->filter_ && o->filter_->spread() < 0) o->markDirty();
     if (!o->parent_) break;
     o = o->parent_;
   }

@@ -150,6 +150,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   friend class Stage;
   // Asks the stage to redraw what the object covered before and what it covers now.
   void markDirty();
+  // How far a change of this object's pixels reaches through the filters' effects on it and on
+  // its ancestors, in target pixels.
+  int effectSpread() const;
   struct Listener {
     ListenerId id;
     std::string type;

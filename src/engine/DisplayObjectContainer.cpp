@@ -89,7 +89,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     }
   }
   if (child->parent_ == this) {
-    if (Stage* s = stage()) s->noteDamage(child->drawn_);
+    if (Stage* s = stage()) s->noteDamage(child->drawn_.inflated(effectSpread()));
     child->drawn_ = {};
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);

@@ -103,8 +103,6 @@ std::vector<std::uint32_t> blurredAlpha(const std::uint32_t* src, int w, int h, 
   return a;
 }
 
-PixelRect inflated(const PixelRect& r, int by) { return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; }
-
 bool sameMatrix(const Matrix& p, const Matrix& q) {
   return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
 }
@@ -157,6 +155,26 @@ void FragmentFilter::changed() {
     if (auto obj = o.weak.lock()) obj->setRequiresRedraw();
 }
 
+int FragmentFilter::spread() const { return hidesObject() ? -1 : padding() + 4; }
+
+namespace {
+// The target pixels an effect needs for an object drawn with matrix.
+PixelRect neededPixels(const Matrix& matrix, const Rectangle& local, int pad) {
+  const Rectangle tb = transformBounds(matrix, local);
+  return {static_cast<int>(std::floor(tb.x)) - pad, static_cast<int>(std::floor(tb.y)) - pad,
+          static_cast<int>(std::ceil(tb.right())) + pad, static_cast<int>(std::ceil(tb.bottom())) + pad};
+}
+}  // namespace
+
+bool FragmentFilter::keepsPicture(const DisplayObject& object) const {
+  const FilterCache* cache = object.filterCache_.get();
+  if (!cache || cache->width <= 0) return true;
+  const Rectangle local = object.getBounds(&object);
+  if (local.isEmpty()) return true;
+  const PixelRect made{cache->originX, cache->originY, cache->originX + cache->width, cache->originY + cache->height};
+  return made.contains(neededPixels(cache->matrix, local, padding() + 2));
+}
+
 Rectangle FragmentFilter::reach(const Matrix& matrix, const DisplayObject& object) const {
   Rectangle local = object.getBounds(&object);
   if (local.isEmpty()) return {};
@@ -177,11 +195,14 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
                       cache->filterVersion == version_ && cache->matrix.sameLinearPart(m);
   const bool valid = usable && cache->contentVersion == contentVersion;
   if (!valid && !(usable && redrawChanged(support, object, *cache, local, contentVersion))) {
+    // A change of content keeps the placement and the picture the effect was made in while the
+    // object fits it, so that the pixels the change did not reach stay exactly as they were.
+    const Matrix base = usable ? cache->matrix : m;
     if (!cache) cache.reset(new FilterCache());
-    Rectangle tb = transformBounds(m, local);
-    int pad = padding() + 2;
-    int ox = static_cast<int>(std::floor(tb.x)) - pad, oy = static_cast<int>(std::floor(tb.y)) - pad;
-    int w = static_cast<int>(std::ceil(tb.right())) + pad - ox, h = static_cast<int>(std::ceil(tb.bottom())) + pad - oy;
+    PixelRect at = neededPixels(base, local, padding() + 2);
+    const PixelRect made{cache->originX, cache->originY, cache->originX + cache->width, cache->originY + cache->height};
+    if (usable && made.contains(at)) at = made;
+    const int ox = at.x0, oy = at.y0, w = at.width(), h = at.height();
     cache->partsKnown = false;
     if (w > kMaxSide || h > kMaxSide || w <= 0 || h <= 0) {
       if (cache->width != -1) platform::logLine("engine: object too large for a filter; drawn without it");
@@ -196,7 +217,7 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
       object.render(support);
       return;
     }
-    const Matrix offscreen = Matrix::translation(-ox, -oy) * m;
+    const Matrix offscreen = Matrix::translation(-ox, -oy) * base;
     support.renderToTarget(object, offscreen, cache->target.get(), &cache->pixels);
     process(cache->pixels.data(), w, h, cache->effect);
     if (cache->output && cache->output->valid() && cache->output->width() == w && cache->output->height() == h)
@@ -205,7 +226,7 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
       cache->output = r.createTexture(w, h, cache->effect.data());
     cache->filterVersion = version_;
     cache->contentVersion = contentVersion;
-    cache->matrix = m;
+    cache->matrix = base;
     cache->originX = ox;
     cache->originY = oy;
     cache->width = w;
@@ -244,17 +265,14 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
 
 bool FragmentFilter::redrawChanged(RenderSupport& support, DisplayObject& object, FilterCache& cache,
                                    const Rectangle& local, std::uint64_t contentVersion) {
-  const Matrix& m = support.matrix();
-  if (!cache.partsKnown || !object.isContainer() || !sameMatrix(cache.matrix, m) || !cache.target ||
-      !cache.target->valid() || cache.pixels.size() != static_cast<std::size_t>(cache.width) * cache.height)
+  // Drawn where the effect was made (the object may have moved since).
+  const Matrix& m = cache.matrix;
+  if (!cache.partsKnown || !object.isContainer() || !cache.target || !cache.target->valid() ||
+      cache.pixels.size() != static_cast<std::size_t>(cache.width) * cache.height)
     return false;
   // The object must still fit the picture made for it.
-  const Rectangle tb = transformBounds(m, local);
-  const int pad = padding() + 2;
-  const PixelRect needed{static_cast<int>(std::floor(tb.x)) - pad, static_cast<int>(std::floor(tb.y)) - pad,
-                         static_cast<int>(std::ceil(tb.right())) + pad, static_cast<int>(std::ceil(tb.bottom())) + pad};
   const PixelRect made{cache.originX, cache.originY, cache.originX + cache.width, cache.originY + cache.height};
-  if (!made.contains(needed)) return false;
+  if (!made.contains(neededPixels(m, local, padding() + 2))) return false;
 
   // What changed: children drawn differently, added or taken away. Children kept must be in
   // their old order, else every overlap may have changed.
@@ -299,8 +317,8 @@ bool FragmentFilter::redrawChanged(RenderSupport& support, DisplayObject& object
   const PixelRect all{0, 0, cache.width, cache.height};
   const int reach = padding();
   damage = damage.intersected(all);
-  const PixelRect changed = inflated(damage, reach).intersected(all);
-  const PixelRect source = inflated(changed, reach).intersected(all);
+  const PixelRect changed = damage.inflated(reach).intersected(all);
+  const PixelRect source = changed.inflated(reach).intersected(all);
   if (source.area() * 5 > all.area() * 3) return false;  // most of it: as cheap made whole
   if (!damage.isEmpty()) {
     std::vector<std::uint32_t> drawn;

@@ -30,6 +30,12 @@ class FragmentFilter {
   // computed again the last time (for tests and benchmarks).
   long updates() const { return updates_; }
   const PixelRect& lastRedrawn() const { return lastRedrawn_; }
+  // How far, in target pixels, a change of the object's pixels can change the effect; -1 when
+  // the effect does not follow the object's children, so a change redraws the whole object.
+  int spread() const;
+  // False when object no longer fits the picture its effect was made from, so its next drawing
+  // makes the effect whole again (and so the stage redraws all of it).
+  bool keepsPicture(const DisplayObject& object) const;
 
  protected:
   // How far the effect reaches beyond the object's pixels, in pixels: an effect pixel depends

@@ -55,6 +55,8 @@ struct PixelRect {
   bool contains(const PixelRect& o) const {
     return o.isEmpty() || (x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1);
   }
+  // Grown by n pixels on every side (an empty rectangle stays empty).
+  PixelRect inflated(int n) const { return isEmpty() ? PixelRect{} : PixelRect{x0 - n, y0 - n, x1 + n, y1 + n}; }
   bool operator==(const PixelRect&) const = default;
 };
 

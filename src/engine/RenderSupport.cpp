@@ -88,7 +88,9 @@ void RenderSupport::settle() {
 }
 
 void RenderSupport::measure(DisplayObject& obj, std::vector<PixelRect>& areas) {
-  areas.push_back(obj.drawn_);
+  // Filters above the object change their effects around its old and new places.
+  const int spread = obj.parent_ ? obj.parent_->effectSpread() : 0;
+  areas.push_back(obj.drawn_.inflated(spread));
   std::vector<DisplayObject*> chain;
   for (DisplayObject* p = obj.parent_; p; p = p->parent_) chain.push_back(p);
   State s;
@@ -113,9 +115,16 @@ void RenderSupport::measure(DisplayObject& obj, std::vector<PixelRect>& areas) {
   settled_ = 0;
   recording_ = measuring_ = false;
   state_ = State{};
-  areas.push_back(obj.drawn_);
+  const PixelRect now = obj.drawn_.inflated(spread);
+  areas.push_back(now);
   // Containers keep covering their children's new place until they are drawn again.
-  for (DisplayObject* p = obj.parent_; p; p = p->parent_) p->drawn_ = p->drawn_.united(obj.drawn_);
+  for (DisplayObject* p = obj.parent_; p; p = p->parent_) p->drawn_ = p->drawn_.united(now);
+  // An effect the object has outgrown is made whole again: all of it is redrawn.
+  for (DisplayObject* p = obj.parent_; p; p = p->parent_)
+    if (p->filter_ && p->filter_->spread() >= 0 && !p->filter_->keepsPicture(*p)) {
+      measure(*p, areas);
+      break;
+    }
 }
 
 Vertex* RenderSupport::appendQuads(NativeTexture* texture, BlendMode mode, int count) {

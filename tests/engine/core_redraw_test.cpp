@@ -124,67 +124,73 @@ TEST_F(Redraw, EveryFrameIsPresentedOnce) {
 
 // Random changes of every kind of object, each frame drawn partially and compared with the same
 // stage drawn whole.
+// Once with a plain group, once with the group under a drop shadow.
 TEST_F(Redraw, PartialFramesMatchWholeFrames) {
   BitmapFont::registerFont("redrawFont", enginetest::makeTestFont());
   stage().setColor(0x336699);
-  std::mt19937 rng(5);
-  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  auto texture = Texture::fromColor(16, 16, 0xC0FFAA00);
-  std::vector<std::shared_ptr<DisplayObject>> objects;
-  auto group = std::make_shared<Sprite>();
-  stage().addChild(group);
-  for (int i = 0; i < 24; ++i) {
-    std::shared_ptr<DisplayObject> o;
-    switch (i % 4) {
-      case 0: o = std::make_shared<Quad>(12 + pick(30), 12 + pick(30), rng() & 0xFFFFFF); break;
-      case 1: o = std::make_shared<Image>(texture); break;
-      case 2: o = std::make_shared<TextField>(60, 30, "AB", "redrawFont", 20, rng() & 0xFFFFFF); break;
-      default: {
-        auto c = std::make_shared<Canvas>();
-        c->lineStyle(4, rng() & 0xFFFFFF);
-        c->moveTo(0, 0);
-        c->lineTo(25, 18);
-        o = c;
+  for (bool shadowedGroup : {false, true}) {
+    SCOPED_TRACE(shadowedGroup ? "shadowed group" : "plain group");
+    stage().removeChildren();
+    partialFrames = 0;
+    std::mt19937 rng(5);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto texture = Texture::fromColor(16, 16, 0xC0FFAA00);
+    std::vector<std::shared_ptr<DisplayObject>> objects;
+    auto group = std::make_shared<Sprite>();
+    stage().addChild(group);
+    for (int i = 0; i < 24; ++i) {
+      std::shared_ptr<DisplayObject> o;
+      switch (i % 4) {
+        case 0: o = std::make_shared<Quad>(12 + pick(30), 12 + pick(30), rng() & 0xFFFFFF); break;
+        case 1: o = std::make_shared<Image>(texture); break;
+        case 2: o = std::make_shared<TextField>(60, 30, "AB", "redrawFont", 20, rng() & 0xFFFFFF); break;
+        default: {
+          auto c = std::make_shared<Canvas>();
+          c->lineStyle(4, rng() & 0xFFFFFF);
+          c->moveTo(0, 0);
+          c->lineTo(25, 18);
+          o = c;
+        }
       }
+      o->setPosition(pick(kWidth), pick(kHeight));
+      (i % 3 ? group->addChild(o) : stage().addChild(o));
+      objects.push_back(o);
     }
-    o->setPosition(pick(kWidth), pick(kHeight));
-    (i % 3 ? group->addChild(o) : stage().addChild(o));
-    objects.push_back(o);
-  }
-  auto glow = std::make_shared<GlowFilter>(0xFFFFFF, 1.0, 0.5, 2.0);
-  objects[5]->setFilter(glow);
-  auto shadow = std::make_shared<DropShadowFilter>(6, 0.7, 0x000000, 0.8, 0.5);
-  group->setFilter(nullptr);
-  objects[9]->setFilter(shadow);
-  ASSERT_EQ(partialAgainstWhole(), "");
+    auto glow = std::make_shared<GlowFilter>(0xFFFFFF, 1.0, 0.5, 2.0);
+    objects[5]->setFilter(glow);
+    auto shadow = std::make_shared<DropShadowFilter>(6, 0.7, 0x000000, 0.8, 0.5);
+    group->setFilter(shadowedGroup ? std::make_shared<DropShadowFilter>(5, 0.9, 0x402000, 0.7, 1) : nullptr);
+    objects[9]->setFilter(shadow);
+    ASSERT_EQ(partialAgainstWhole(), "");
 
-  for (int step = 0; step < 120; ++step) {
-    const int changes = 1 + pick(3);
-    for (int c = 0; c < changes; ++c) {
-      auto& o = objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
-      switch (pick(9)) {
-        case 0: o->setPosition(pick(kWidth) - 10, pick(kHeight) - 10); break;
-        case 1: o->setRotation(0.1 * pick(60)); break;
-        case 2: o->setAlpha(0.25 * pick(5)); break;
-        case 3: o->setVisible(!o->visible()); break;
-        case 4: o->setScale(0.5 + 0.25 * pick(6)); break;
-        case 5:
-          if (o->parent()) o->removeFromParent();
-          else (pick(2) ? group->addChild(o) : stage().addChild(o));
-          break;
-        case 6:
-          if (o->parent()) o->parent()->setChildIndex(o.get(), pick(8));
-          break;
-        case 7: group->setPosition(pick(40) - 20, pick(40) - 20); break;
-        default:
-          if (auto q = std::dynamic_pointer_cast<Quad>(o)) q->setColor(rng() & 0xFFFFFF);
-          if (auto t = std::dynamic_pointer_cast<TextField>(o)) t->setText(pick(2) ? "ABBA" : "B");
-          if (step % 10 == 0) glow->setBlur(0.25 * (1 + pick(3)));
+    for (int step = 0; step < 120; ++step) {
+      const int changes = 1 + pick(3);
+      for (int c = 0; c < changes; ++c) {
+        auto& o = objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
+        switch (pick(9)) {
+          case 0: o->setPosition(pick(kWidth) - 10, pick(kHeight) - 10); break;
+          case 1: o->setRotation(0.1 * pick(60)); break;
+          case 2: o->setAlpha(0.25 * pick(5)); break;
+          case 3: o->setVisible(!o->visible()); break;
+          case 4: o->setScale(0.5 + 0.25 * pick(6)); break;
+          case 5:
+            if (o->parent()) o->removeFromParent();
+            else (pick(2) ? group->addChild(o) : stage().addChild(o));
+            break;
+          case 6:
+            if (o->parent()) o->parent()->setChildIndex(o.get(), pick(8));
+            break;
+          case 7: group->setPosition(pick(40) - 20, pick(40) - 20); break;
+          default:
+            if (auto q = std::dynamic_pointer_cast<Quad>(o)) q->setColor(rng() & 0xFFFFFF);
+            if (auto t = std::dynamic_pointer_cast<TextField>(o)) t->setText(pick(2) ? "ABBA" : "B");
+            if (step % 10 == 0) glow->setBlur(0.25 * (1 + pick(3)));
+        }
       }
+      ASSERT_EQ(partialAgainstWhole(), "") << "step " << step;
     }
-    ASSERT_EQ(partialAgainstWhole(), "") << "step " << step;
+    EXPECT_GT(partialFrames, 60);  // most steps took the partial path
   }
-  EXPECT_GT(partialFrames, 60);  // most steps took the partial path
   BitmapFont::unregisterFont("redrawFont");
 }
 
@@ -274,11 +280,17 @@ TEST_F(Redraw, AFilteredContainerRedrawsItsEffectOnlyWhereItsChildrenChanged) {
     ASSERT_GT(whole, 200 * 150) << c.what;
     long made = c.filter->updates();
 
-    // The hand bobs: only the part of the effect around it is made again.
+    // The hand bobs: only the part of the effect around it is made again, and only its place
+    // on the stage is drawn.
+    engine->render();
     for (int step = 0; step < 8; ++step) {
       hand->setY(hand->y() + (step % 2 ? -1.35 : 0.9));
       frame();
-      Bitmap kept = engine->drawToBitmap();
+      if (c.filter->spread() >= 0) {
+        ASSERT_TRUE(engine->renderIfNeeded());
+        EXPECT_LT(coveredArea(engine->redrawnAreas()), 100 * 100) << c.what << " step " << step;
+      }
+      EXPECT_EQ(partialAgainstWhole(), "") << c.what << " step " << step;
       EXPECT_EQ(c.filter->updates(), made + 1) << c.what << " step " << step;
       const PixelRect redone = c.filter->lastRedrawn();
       EXPECT_TRUE(redone.intersects(hand->drawnArea())) << c.what << " step " << step;
@@ -290,7 +302,7 @@ TEST_F(Redraw, AFilteredContainerRedrawsItsEffectOnlyWhereItsChildrenChanged) {
 
     // Another child changes: its part is made again, the hand's is not.
     far->setColor(0xE0C020);
-    engine->drawToBitmap();
+    EXPECT_EQ(partialAgainstWhole(), "") << c.what;
     EXPECT_EQ(c.filter->updates(), made + 1) << c.what;
     EXPECT_TRUE(c.filter->lastRedrawn().intersects(far->drawnArea())) << c.what;
     EXPECT_FALSE(c.filter->lastRedrawn().intersects(hand->drawnArea())) << c.what;
@@ -304,22 +316,42 @@ TEST_F(Redraw, AFilteredContainerRedrawsItsEffectOnlyWhereItsChildrenChanged) {
     engine->drawToBitmap();
     EXPECT_EQ(c.filter->updates(), made) << c.what;
     EXPECT_EQ(againstWhole(), "") << c.what;
+    // Moved by part of a pixel, then changed: what the change did not reach stays as it was.
+    crowd->setX(crowd->x() + 0.4);
+    EXPECT_EQ(partialAgainstWhole(), "") << c.what;
+    for (int step = 0; step < 3; ++step) {
+      hand->setY(hand->y() + 1.1);
+      quads[step]->setColor(0x30A0E0);
+      EXPECT_EQ(partialAgainstWhole(), "") << c.what << " after a move, step " << step;
+    }
+    crowd->setX(crowd->x() - 0.4);
 
     // Children added, taken away, raised, hidden, faded, and the hand leaving the crowd's
-    // bounds: always the pixels of the effect made whole.
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"added", [&] { crowd->addChild(std::make_shared<Quad>(16, 16, 0x00FF00))->setPosition(140, 90); }},
-        {"removed", [&] { quads[8]->removeFromParent(); }},
-        {"raised", [&] { crowd->setChildIndex(quads[1].get(), crowd->numChildren() - 1); }},
-        {"hidden", [&] { quads[14]->setVisible(false); }},
-        {"faded", [&] { quads[15]->setAlpha(0.4); }},
-        {"out of the bounds", [&] { hand->setPosition(300, 215.5); }},
-        {"back in", [&] { hand->setPosition(22, 30); }},
+    // bounds and coming back: the stage drawn partially shows what it shows drawn whole, and
+    // that is the effect made afresh. Back in, the effect keeps the larger picture it was made
+    // in, which the software rasteriser samples a level apart here and there from a smaller one.
+    struct Change {
+      const char* what;
+      std::function<void()> change;
+      bool asMadeAfresh;
     };
-    for (const auto& [what, change] : changes) {
-      change();
+    const std::vector<Change> changes = {
+        {"added", [&] { crowd->addChild(std::make_shared<Quad>(16, 16, 0x00FF00))->setPosition(140, 90); }, true},
+        {"removed", [&] { quads[8]->removeFromParent(); }, true},
+        {"raised", [&] { crowd->setChildIndex(quads[1].get(), crowd->numChildren() - 1); }, true},
+        {"hidden", [&] { quads[14]->setVisible(false); }, true},
+        {"faded", [&] { quads[15]->setAlpha(0.4); }, true},
+        {"out of the bounds", [&] { hand->setPosition(300, 215.5); }, true},
+        {"back in", [&] { hand->setPosition(22, 30); }, false},
+        {"bobbing again", [&] { hand->setY(31.3); }, false},
+    };
+    for (const Change& change : changes) {
+      change.change();
       frame();
-      EXPECT_EQ(againstWhole(), "") << c.what << ": " << what;
+      EXPECT_EQ(partialAgainstWhole(), "") << c.what << ": " << change.what;
+      if (change.asMadeAfresh) {
+        EXPECT_EQ(againstWhole(), "") << c.what << ": " << change.what;
+      }
     }
   }
 }
