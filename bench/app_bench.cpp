@@ -28,6 +28,7 @@
 #include "states/Play.h"
 #include "states/Relax.h"
 #include "states/Stereogram.h"
+#include "states/findObjects.h"
 
 namespace {
 RuntimeOptions benchOptions(const std::filesystem::path& storage) {
@@ -251,7 +252,12 @@ static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) 
   Runtime rt(benchOptions(storage));
   while (!menuReady(rt)) rt.frame();
   rt.game()->changeState(screen);
-  for (int i = 0; i < warmFrames; ++i) rt.frame();
+  // In a window frames do not wait for the decodes on the workers: wait here, as headless does,
+  // so that the board is laid out when timing starts.
+  for (int i = 0; i < warmFrames; ++i) {
+    rt.workers.waitIdle();
+    rt.frame();
+  }
   fullFrames(state, rt);
   std::filesystem::remove_all(storage);
 }
@@ -352,6 +358,27 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, FindImageNoCopy, Game::FINDIMAGENOCOPY, 300)->
 BENCHMARK_CAPTURE(BM_ScreenFrame, FindMe, Game::FINDME, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, Ludo, Game::LUDO, 300)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FindObjects, Game::FINDOBJECTS, 300)->Unit(benchmark::kMillisecond);
+// Seek-and-find's first board while the hint hand bobs inside the shadowed crowd, each frame drawn
+// as the app draws it (only what changed).
+static void BM_FindObjectsHandBobs(benchmark::State& state) {
+  const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-hand";
+  Runtime rt(benchOptions(storage));
+  while (!menuReady(rt)) rt.frame();
+  rt.game()->changeState(Game::FINDOBJECTS);
+  for (int i = 0; i < 300; ++i) {
+    rt.workers.waitIdle();
+    rt.frame();
+  }
+  auto* screen = dynamic_cast<findObjects*>(rt.game()->current_state);
+  if (!screen || !screen->pointExample) state.SkipWithError("the hint hand is not shown");
+  rt.engine->render();
+  for (auto _ : state) {
+    rt.frame();
+    rt.engine->renderIfNeeded();
+  }
+  std::filesystem::remove_all(storage);
+}
+BENCHMARK(BM_FindObjectsHandBobs)->Unit(benchmark::kMillisecond)->Iterations(600)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK_CAPTURE(BM_ScreenFrame, Classic, Game::CLASSIC, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, FixImage, Game::FixImages, 200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenFrame, ColorBlind, Game::COLORBLIND, 200)->Unit(benchmark::kMillisecond);
