@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/Texture.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -72,8 +73,11 @@ SDL_BlendMode toSdl(BlendMode m) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), registry_(std::make_shared<Registry>()) {
   SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
+    const int w = info.max_texture_width, h = info.max_texture_height;
+    Texture::setRendererLargestSide(w > 0 && h > 0 ? std::min(w, h) : std::max(w, h));
+  }
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -2,8 +2,11 @@
 // and the back key, and what a child sees when the network fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Objects/Dialogs.h"
 #include "Objects/Utils.h"
@@ -11,8 +14,10 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
+#include "platform/Log.h"
 #include "services_support.h"
 #include "states/Stereogram.h"
+#include "support/DeclaredPicture.h"
 #include "support/LoopbackHttpServer.h"
 
 using namespace servicetest;
@@ -195,6 +200,40 @@ TEST(Stereogram, AFailedDownloadAlertsOnceAndGivesTheGridBack) {
     ASSERT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
     EXPECT_EQ(app->count("stereogram"), 2);
   }
+}
+
+// A few dozen bytes that declare 30000 x 30000 pixels (3.6 GB decoded): refused from the header,
+// so the app's largest allocation stays what it was at the menu.
+TEST(Stereogram, APictureDeclaringAHugeSizeFailsLikeAFailedLinkWithoutItsMemory) {
+  testsupport::SdlAllocationWatch watch;
+  LoopbackHttpServer server;
+  const auto huge = testsupport::pngDeclaring(30000, 30000);
+  server.set("/4.png", {200, std::string(huge.begin(), huge.end()), 0, "image/png"});
+  server.set("/1.png", picture(6, 6));
+  auto app = viewerApp(server);
+  Stereogram& s = openViewer(*app);
+  Game& game = app->game();
+  const std::size_t atMenu = watch.largest();
+  watch.reset();
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  app->tap(thumbnail(s, 4));
+  const bool failed = untilWall(*app, [&] { return app->count("load Image By Url Failed") > 0; });
+  app->frames(30);
+  platform::setLogSink({});
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(app->count("load Image By Url Failed", "Error-1"), 1);
+  int sizeLines = 0;
+  for (const auto& l : lines) sizeLines += l.find("30000x30000") != std::string::npos;
+  EXPECT_EQ(sizeLines, 1);
+  EXPECT_LT(watch.largest(), std::max(atMenu, std::size_t(64) << 20)) << "at the menu: " << atMenu;
+  ASSERT_EQ(game.dialogs().open().size(), 1u);
+  EXPECT_EQ(game.dialogs().open()[0].title, "Connection error");
+  EXPECT_TRUE(gridAtFullOpacity(s));
+  EXPECT_FALSE(pictureShown(s));
+  ASSERT_TRUE(game.dialogs().choose(0));
+  app->tap(thumbnail(s, 1));
+  EXPECT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
 }
 
 TEST(Stereogram, LeavingBeforeASlowDownloadFailsRaisesNoAlertOnTheMenu) {
