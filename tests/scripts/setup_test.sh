@@ -61,7 +61,10 @@ run_setup() {
   fi
   calls=$dir/apt-calls
   : >"$calls"
-  env -u DEBIAN_FRONTEND PATH="$shims:$PATH" NITZI_CACHE="$cache" FAKE_CALLS="$calls" \
+  # No proxy of the machine's may stand between npm and the closed port.
+  env -u DEBIAN_FRONTEND -u http_proxy -u https_proxy -u HTTP_PROXY -u HTTPS_PROXY \
+    npm_config_proxy= npm_config_https_proxy= npm_config_noproxy=127.0.0.1 \
+    PATH="$shims:$PATH" NITZI_CACHE="$cache" FAKE_CALLS="$calls" \
     npm_config_registry=http://127.0.0.1:9/ npm_config_cache="$dir/npm-cache" \
     npm_config_fetch_retries=0 npm_config_update_notifier=false "$@" \
     bash "$setup" </dev/null >"$dir/stdout" 2>"$dir/stderr"
@@ -95,6 +98,31 @@ npm_log=$(sed -n "s/^setup: npm's log of this run: //p" <<<"$err")
 if grep -qE '^npm (error|ERR!) +at ' <<<"$err"; then fail "npm's stack frames reached the screen"; fi
 [ "$(grep -c 'ECONNREFUSED 127.0.0.1:9' <<<"$err")" -ge 2 ] ||
   fail "npm's own error line and the summary should both carry the reason"
+
+# A registry that answers but has no such package: npm's own words and a hint about the registry.
+if command -v python3 >/dev/null 2>&1; then
+  case_name=npm-not-found
+  mkdir -p "$work/registry"
+  python3 -u -m http.server --bind 127.0.0.1 --directory "$work/registry" 0 >"$work/registry.log" 2>&1 &
+  server=$!
+  port=
+  for _ in $(seq 50); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/registry.log" | head -n 1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  if [ -n "$port" ]; then
+    run_setup empty npm_config_registry="http://127.0.0.1:$port/"
+    expect_failed
+    expect_in_err "npm could not fetch @twemoji/svg@15.0.0 (npm install exited 1, E404)" \
+      "  404 File not found - GET http://127.0.0.1:$port/@twemoji%2fsvg" "npm's log of this run: " \
+      "What to try: http://127.0.0.1:$port/ does not hold @twemoji/svg@15.0.0"
+  else
+    fail "the local registry did not start: $(cat "$work/registry.log")"
+  fi
+  kill "$server"
+  wait "$server" 2>/dev/null
+fi
 
 case_name=nothing-to-do
 run_setup cached
