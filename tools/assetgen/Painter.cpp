@@ -13,6 +13,7 @@
 #include "assetgen/LudoBoard.h"
 #include "assetgen/Mascot.h"
 #include "assetgen/Text.h"
+#include "assetgen/YoungAnimals.h"
 #include "Objects/snakesNLeaders/SnakesBoard.h"
 
 namespace assetgen {
@@ -324,6 +325,15 @@ class Painter {
       const std::string pose = o.contains("pose") ? str(o, "pose", here) : "happy";
       if (!isMascotPose(pose)) fail(here, "unknown pose \"" + pose + "\" (happy, wave, wink, surprised)");
       if (cr_) drawMascot(cr_, x, y, w, h, pose);
+    } else if (kind == "young") {
+      const double x = num(o, "x", here), y = num(o, "y", here), w = num(o, "w", here), h = num(o, "h", here);
+      const std::string animal = str(o, "animal", here);
+      if (!isYoungAnimal(animal)) {
+        std::string known;
+        for (const auto& n : youngAnimalNames()) known += (known.empty() ? "" : ", ") + n;
+        fail(here, "no young animal \"" + animal + "\" (" + known + ")");
+      }
+      if (cr_) drawYoungAnimal(cr_, x, y, w, h, animal);
     } else if (kind == "plate") {
       plateOp(o, here);
     } else if (kind == "stereogram") {
