@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,33 @@ std::shared_ptr<engine::TextureAtlas> atlas(const std::string& output) {
   auto texture = engine::Texture::fromBytes(bytesOf(kAssets / (output + ".png")));
   return texture ? engine::TextureAtlas::fromXml(texture, textOf(kAssets / (output + ".xml"))) : nullptr;
 }
+
+// The 4-connected groups of pixels for which `in` holds, each with its pixels.
+template <typename In>
+std::vector<std::vector<int>> groupsOf(const engine::DecodedImage& image, In in) {
+  std::vector<std::vector<int>> groups;
+  std::vector<char> seen(image.pixels.size(), 0);
+  for (int start = 0; start < static_cast<int>(image.pixels.size()); ++start) {
+    if (seen[static_cast<std::size_t>(start)] || !in(image.pixels[static_cast<std::size_t>(start)])) continue;
+    std::vector<int> group{start};
+    seen[static_cast<std::size_t>(start)] = 1;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const int p = group[i], x = p % image.width, y = p / image.width;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= image.width || n[1] >= image.height) continue;
+        const int q = n[1] * image.width + n[0];
+        if (seen[static_cast<std::size_t>(q)] || !in(image.pixels[static_cast<std::size_t>(q)])) continue;
+        seen[static_cast<std::size_t>(q)] = 1;
+        group.push_back(q);
+      }
+    }
+    groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
 }  // namespace
 
@@ -169,5 +198,34 @@ TEST(PerceptionAssets, AShapesThreePicturesShareSizeAndSilhouette) {
     const int tolerance = pics[0].width / 25;
     for (int k = 1; k < 3; ++k)
       for (int e = 0; e < 4; ++e) EXPECT_NEAR(box[k][e], box[0][e], tolerance) << kinds[k] << " edge " << e;
+  }
+}
+
+// Every empty place reads the same way, plain figure or silhouette: a light fill inside a grey
+// line broken into dashes.
+TEST(PerceptionAssets, EveryShapesOutlineIsADashedLineOnALightFill) {
+  for (int n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    const auto outline = picture("shapes/" + std::to_string(n) + "-b.png");
+    ASSERT_GT(outline.width, 0);
+    auto line = [](std::uint32_t p) {
+      return (p >> 24) > 0xE0 && std::abs(channel(p, 16) - 0x6B) < 16 && std::abs(channel(p, 8) - 0x6B) < 16 &&
+             std::abs(channel(p, 0) - 0x6B) < 16;
+    };
+    int lineAt = 0, fillAt = 0, otherAt = 0;
+    for (std::uint32_t p : outline.pixels) {
+      const int a = static_cast<int>(p >> 24);
+      if (a < 16) continue;
+      if (line(p)) ++lineAt;
+      else if (a > 0x70 && a < 0xB0 && channel(p, 16) > 240 && channel(p, 8) > 240 && channel(p, 0) > 240) ++fillAt;
+      else ++otherAt;
+    }
+    EXPECT_GT(lineAt, 1000);
+    EXPECT_GT(fillAt * 2, lineAt) << "a light fill inside the line";
+    EXPECT_LT(otherAt, lineAt) << "nothing but the line, the fill and their soft edges";
+    int dashes = 0;
+    for (const auto& group : groupsOf(outline, line))
+      if (group.size() > 20) ++dashes;
+    EXPECT_GE(dashes, 12) << "the line is dashed";
   }
 }
