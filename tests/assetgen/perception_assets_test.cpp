@@ -118,6 +118,57 @@ TEST(PerceptionAssets, EachPlateShowsItsRightNumberAndItsLabelsHaveGlyphs) {
   }
 }
 
+// Each plate's number reads for normal colour vision: the dots are small beside the figure's
+// strokes (many dots, and many of them in the figure) and each is in one of the plate's colours.
+TEST(PerceptionAssets, EachPlateIsManySmallDotsWithTheFigureInItsOwnColours) {
+  const json doc = manifest("colorBlind/plates.json");
+  for (const json& entry : doc["entries"]) {
+    const json* plateOp = nullptr;
+    for (const json& op : entry["draw"])
+      if (op["op"] == "plate") plateOp = &op;
+    if (!plateOp) continue;
+    SCOPED_TRACE(entry["name"].get<std::string>());
+    auto rgbOf = [](const json& c) {
+      const auto v = std::stoul(c.get<std::string>().substr(1), nullptr, 16);
+      return std::array<int, 3>{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                                static_cast<int>(v & 0xFF)};
+    };
+    std::vector<std::array<int, 3>> ground, figure;
+    for (const json& c : (*plateOp)["colors"]) ground.push_back(rgbOf(c));
+    for (const json& c : (*plateOp)["textColors"]) figure.push_back(rgbOf(c));
+    auto nearest = [](const std::vector<std::array<int, 3>>& set, const std::array<int, 3>& c) {
+      double best = 1e9;
+      for (const auto& s : set) best = std::min(best, std::hypot(s[0] - c[0], s[1] - c[1], s[2] - c[2]));
+      return best;
+    };
+    const auto plate = picture("colorBlind/" + entry["name"].get<std::string>());
+    ASSERT_GT(plate.width, 0);
+    auto rgb = [](std::uint32_t p) { return std::array<int, 3>{channel(p, 16), channel(p, 8), channel(p, 0)}; };
+    auto white = [](std::uint32_t p) { return channel(p, 16) > 235 && channel(p, 8) > 235 && channel(p, 0) > 235; };
+    // A dot's core: a pixel in one of the plate's colours (the rims blend into the white between).
+    auto core = [&](std::uint32_t p) {
+      return (p >> 24) == 0xFF && std::min(nearest(ground, rgb(p)), nearest(figure, rgb(p))) < 12;
+    };
+    int painted = 0, inColour = 0;
+    for (std::uint32_t p : plate.pixels) {
+      if (white(p)) continue;
+      ++painted;
+      if (core(p)) ++inColour;
+    }
+    EXPECT_GT(inColour * 10, painted * 6) << "most painted pixels are in the plate's colours";
+    int dots = 0, figureDots = 0;
+    for (const auto& group : groupsOf(plate, core)) {
+      if (group.size() < 4) continue;
+      ++dots;
+      const auto c = rgb(plate.pixels[static_cast<std::size_t>(group.front())]);
+      if (nearest(figure, c) < nearest(ground, c)) ++figureDots;
+    }
+    EXPECT_GT(dots, 1200) << "dots too large for the figure's strokes";
+    EXPECT_GT(figureDots, 120) << "the figure is too few dots to read";
+    EXPECT_LT(figureDots * 2, dots);
+  }
+}
+
 TEST(PerceptionAssets, TheFramesWindowsLieUnderTheStrips) {
   const auto wood = picture("Changer/wood.png");
   ASSERT_GT(wood.width, 0);

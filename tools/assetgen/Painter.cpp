@@ -649,20 +649,30 @@ class Painter {
       return (seed >> 8) / 16777216.0;
     };
     if (seed == 0) seed = 1;
-    const double minDot = r * 0.03, maxDot = r * 0.075;
-    std::vector<std::array<double, 3>> placed;
-    for (int tries = 0; tries < 20000 && placed.size() < 1500; ++tries) {
+    // Dots small beside the figure's strokes, so each stroke is several dots wide and the number
+    // reads at a glance; a grid of cells finds the neighbours of a new dot.
+    const double minDot = r * 0.01, maxDot = r * 0.022, gap = r * 0.006;
+    const double cell = 2 * maxDot + gap;
+    const int cells = static_cast<int>(std::ceil(2 * r / cell)) + 1;
+    std::vector<std::vector<std::array<double, 3>>> grid(static_cast<size_t>(cells * cells));
+    auto cellOf = [&](double v, double origin) {
+      return std::clamp(static_cast<int>((v - origin) / cell), 0, cells - 1);
+    };
+    for (int tries = 0; tries < 200000; ++tries) {
       const double dr = minDot + (maxDot - minDot) * next();
       const double a = next() * 2 * kPi, d = std::sqrt(next()) * (r - dr);
       const double px = cx + d * std::cos(a), py = cy + d * std::sin(a);
+      const int gx = cellOf(px, cx - r), gy = cellOf(py, cy - r);
       bool clear = true;
-      for (const auto& p : placed)
-        if (std::hypot(p[0] - px, p[1] - py) < p[2] + dr + r * 0.012) {
-          clear = false;
-          break;
-        }
+      for (int y = std::max(0, gy - 1); clear && y <= std::min(cells - 1, gy + 1); ++y)
+        for (int x = std::max(0, gx - 1); clear && x <= std::min(cells - 1, gx + 1); ++x)
+          for (const auto& p : grid[static_cast<size_t>(y * cells + x)])
+            if (std::hypot(p[0] - px, p[1] - py) < p[2] + dr + gap) {
+              clear = false;
+              break;
+            }
       if (!clear) continue;
-      placed.push_back({px, py, dr});
+      grid[static_cast<size_t>(gy * cells + gx)].push_back({px, py, dr});
       const auto& set = inFigure(px, py) ? front : back;
       const Rgba c = set[static_cast<size_t>(next() * set.size()) % set.size()];
       cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
