@@ -41,6 +41,8 @@ RuntimeOptions benchOptions(const std::filesystem::path& storage) {
   options.seed = 3;
   options.settings.set("urlOpener", "record");
   options.settings.set("remoteBaseUrl", "http://127.0.0.1:9/");
+  // Ludo starts at once with one child, as in the desktop test environment: no player-count sheet.
+  options.settings.set("desktopMaker", "Linux");
   return options;
 }
 

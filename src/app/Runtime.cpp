@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "engine/Engine.h"
+#include "engine/SystemFont.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/services/Adverts.h"
@@ -56,6 +57,7 @@ Runtime::Runtime(RuntimeOptions options)
     return;
   }
   engine = std::make_unique<engine::Engine>(app.renderer(), app.width(), app.height());
+  engine::systemfont::setEmojiFolder((assets.root() / "emoji").string());
   makeServices();
   startup = std::make_unique<vostrel>(*this);
   ok_ = true;

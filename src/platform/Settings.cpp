@@ -61,6 +61,10 @@ Settings::Settings() {
         "https://firebasestorage.googleapis.com/v0/b/nitzi-games.appspot.com/o/stereogram%2F" + std::to_string(n) +
         ".png?alt=media&token=00000000-0000-4000-8000-00000000000" + std::to_string(n);
   }
+
+  // The device maker that counts as the desktop test environment, where Ludo starts at once
+  // with one child and no player-count sheet (scripted runs); none by default.
+  values_["desktopMaker"] = "";
 }
 
 std::string Settings::get(const std::string& key, const std::string& fallback) const {
