@@ -12,8 +12,9 @@ Settings::Settings() {
   values_["enableAds"] = "true";
 
   // Remote configuration: the realtime-database base that holds version.json and the
-  // IntervalAndroid.json / IntervalIos.json advert intervals; a bound on each request.
-  values_["remoteBaseUrl"] = "https://nitzi-default-rtdb.firebaseio.com/";
+  // IntervalAndroid.json / IntervalIos.json advert intervals (empty: no remote checks, until a
+  // deployment sets the address of its own database); a bound on each request.
+  values_["remoteBaseUrl"] = "";
   values_["remoteTimeoutMs"] = "15000";
 
   // Store identifiers: the Android package id and the iOS App Store id (placeholder).
