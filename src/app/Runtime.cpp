@@ -75,6 +75,7 @@ Runtime::~Runtime() {
   // Workers may still be decoding for a screen: let them finish before the services they use go.
   workers.waitIdle();
   netWorkers.waitIdle();
+  webPictures.waitIdle();
   mainQueue.runPending();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -97,7 +98,10 @@ Game* Runtime::game() const { return startup ? startup->game() : nullptr; }
 void Runtime::frame() {
   if (stepped_) stepped_->step(1000.0 * kFrameSeconds);
   app.pumpEvents(*this);
-  if (options_.headless) workers.waitIdle();
+  if (options_.headless) {
+    workers.waitIdle();
+    if (options_.waitForWebPictures) webPictures.waitIdle();
+  }
   mainQueue.runPending();
   timers.advance();
   audio.update();
