@@ -41,6 +41,8 @@ RuntimeOptions benchOptions(const std::filesystem::path& storage) {
   options.seed = 3;
   options.settings.set("urlOpener", "record");
   options.settings.set("remoteBaseUrl", "http://127.0.0.1:9/");
+  // Ludo starts at once with one child, as in the desktop test environment: no player-count sheet.
+  options.settings.set("desktopMaker", "Linux");
   return options;
 }
 
@@ -100,8 +102,7 @@ static void BM_StereogramFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-stereogram";
   Runtime rt(benchOptions(storage));
   auto* s = openScreen<Stereogram>(rt, Game::STEREOGRAM, [](Stereogram& v) { return v.buttons.size() == 9; });
-  // The web pictures are generated beside the asset folder.
-  std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / ".." / "web" / "stereogram" / "5.png", std::ios::binary);
+  std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / "stereogram" / "5.png", std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto picture = engine::Texture::fromBytes(bytes);
   if (!s || !picture) {

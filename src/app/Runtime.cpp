@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "engine/Engine.h"
+#include "engine/SystemFont.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/services/Adverts.h"
@@ -56,6 +57,7 @@ Runtime::Runtime(RuntimeOptions options)
     return;
   }
   engine = std::make_unique<engine::Engine>(app.renderer(), app.width(), app.height());
+  engine::systemfont::setEmojiFolder((assets.root() / "emoji").string());
   makeServices();
   startup = std::make_unique<vostrel>(*this);
   ok_ = true;
@@ -73,6 +75,7 @@ Runtime::~Runtime() {
   // Workers may still be decoding for a screen: let them finish before the services they use go.
   workers.waitIdle();
   netWorkers.waitIdle();
+  webPictures.waitIdle();
   mainQueue.runPending();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -95,7 +98,10 @@ Game* Runtime::game() const { return startup ? startup->game() : nullptr; }
 void Runtime::frame() {
   if (stepped_) stepped_->step(1000.0 * kFrameSeconds);
   app.pumpEvents(*this);
-  if (options_.headless) workers.waitIdle();
+  if (options_.headless) {
+    workers.waitIdle();
+    if (options_.waitForWebPictures) webPictures.waitIdle();
+  }
   mainQueue.runPending();
   timers.advance();
   audio.update();

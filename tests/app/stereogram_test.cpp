@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +37,12 @@ LoopbackHttpServer::Answer picture(int w, int h, int delayMs = 0) {
   return {200, png(w, h, 0xFF3366CC), delayMs, "image/png"};
 }
 
-// Every picture link points at the server as "/n.png".
-std::unique_ptr<AppHarness> viewerApp(LoopbackHttpServer& server, int w = 1024, int h = 768) {
-  return std::make_unique<AppHarness>(w, h, [&server](RuntimeOptions& o) {
+// Every picture link points at the server as "/n.png". Headless frames wait for a picture under
+// way unless `waits` is false, for what shows while a slow one comes.
+std::unique_ptr<AppHarness> viewerApp(LoopbackHttpServer& server, int w = 1024, int h = 768, bool waits = true) {
+  return std::make_unique<AppHarness>(w, h, [&server, waits](RuntimeOptions& o) {
     for (int n = 1; n <= 9; ++n) o.settings.set("stereogram." + std::to_string(n), server.base() + std::to_string(n) + ".png");
+    o.waitForWebPictures = waits;
   });
 }
 
@@ -73,7 +77,7 @@ TEST(Stereogram, ATappedThumbnailIsFetchedAndFillsTheStageAndHomeAndBackCloseIt)
   LoopbackHttpServer server;
   server.set("/5.png", picture(8, 6));
   server.set("/2.png", picture(12, 4, 800));
-  auto app = viewerApp(server);
+  auto app = viewerApp(server, 1024, 768, false);
   Stereogram& s = openViewer(*app);
   Game& game = app->game();
   EXPECT_EQ(game.whichScreenMI, Game::STEREOGRAM);
@@ -127,7 +131,7 @@ TEST(Stereogram, OfTwoQuickTapsOnlyTheSecondPictureShowsAndTheFadeStartsAgain) {
   LoopbackHttpServer server;
   server.set("/3.png", picture(10, 10, 600));
   server.set("/7.png", picture(14, 8));
-  auto app = viewerApp(server);
+  auto app = viewerApp(server, 1024, 768, false);
   Stereogram& s = openViewer(*app);
   app->tap(thumbnail(s, 3));
   app->frames(40);
@@ -177,6 +181,8 @@ TEST(Stereogram, AFailedDownloadAlertsOnceAndGivesTheGridBack) {
       {"connection refused", "http://127.0.0.1:9/4.png", "Error7"},
       {"not found", server.base() + "missing.png", "Error404"},
       {"not a picture", server.base() + "6.png", "Error-1"},
+      {"no such file", "file:///nonexistent-nitzi/4.png", "Error37"},
+      {"no such picture in the asset folder", "file://{assets}/stereogram/40.png", "Error37"},
   };
   server.set("/1.png", picture(6, 6));
   for (const Case& c : cases) {
@@ -239,7 +245,7 @@ TEST(Stereogram, APictureDeclaringAHugeSizeFailsLikeAFailedLinkWithoutItsMemory)
 TEST(Stereogram, LeavingBeforeASlowDownloadFailsRaisesNoAlertOnTheMenu) {
   LoopbackHttpServer server;
   server.set("/8.png", {503, "busy", 500, "text/plain"});
-  auto app = viewerApp(server);
+  auto app = viewerApp(server, 1024, 768, false);
   Stereogram& s = openViewer(*app);
   Game& game = app->game();
   app->tap(thumbnail(s, 8));
@@ -249,4 +255,44 @@ TEST(Stereogram, LeavingBeforeASlowDownloadFailsRaisesNoAlertOnTheMenu) {
   app->frames(5);
   EXPECT_EQ(app->count("load Image By Url Failed", "Error503"), 1);
   EXPECT_TRUE(game.dialogs().open().empty());
+}
+
+// Out of the box the links lead to the pictures in the asset folder: picture 5 shows on a
+// machine without a network, on the next frame, as the generator drew it.
+TEST(Stereogram, WithTheDefaultLinksPictureFiveComesFromTheAssetFolder) {
+  std::ifstream in(std::string(NITZI_ASSETS_DIR) + "/stereogram/5.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto five = engine::Texture::decode(bytes);
+  ASSERT_TRUE(five);
+  engine::Bitmap grid, shot;
+  {
+    AppHarness app(1024, 768);
+    Stereogram& s = openViewer(app);
+    EXPECT_EQ(app.game().runtime().settings.get("stereogram.5").rfind("file://", 0), 0u);
+    grid = app.runtime->engine->drawToBitmap();
+    app.tap(thumbnail(s, 5));
+    app.frames(1);
+    ASSERT_TRUE(pictureShown(s));
+    EXPECT_EQ(app.count("load Image By Url Failed"), 0);
+    EXPECT_TRUE(app.game().dialogs().open().empty());
+    const auto bounds = s.stereoImage->getBounds(nullptr);
+    EXPECT_EQ(bounds.width, app.game().stageW);
+    EXPECT_EQ(bounds.height, app.game().stageH);
+    EXPECT_EQ(s.imgTxture->width(), five->width);
+    EXPECT_EQ(s.imgTxture->height(), five->height);
+    shot = app.runtime->engine->drawToBitmap();
+  }
+  // Over the stage, as that picture given to the viewer directly looks.
+  AppHarness direct(1024, 768);
+  Stereogram& d = openViewer(direct);
+  d.setTheImage(engine::Texture::fromDecoded(std::move(*five)));
+  const engine::Bitmap expected = direct.runtime->engine->drawToBitmap();
+  int differing = 0, fromGrid = 0, all = 0;
+  for (int y = 100; y < 600; y += 3)
+    for (int x = 100; x < 1024; x += 3, ++all) {
+      differing += shot.rgb(x, y) != expected.rgb(x, y);
+      fromGrid += shot.rgb(x, y) != grid.rgb(x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(fromGrid, all / 2);
 }
