@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Objects/Layout.h"
+
 namespace paintlayout {
 
 Board board(double W, double H, double A) {
@@ -18,6 +20,17 @@ Board board(double W, double H, double A) {
     b.x = 0.111308594 * W;
   }
   b.y = 0.048412326 * H;
+  const double arrow = arrowWidth(b, W), left = outlineX(b, W) - arrow;
+  const layout::Fit fit = layout::fitBox({left, b.y, kOutlineWidth * b.width + 2 * arrow, b.height}, {0, b.y, W, b.height});
+  if (fit.scale < 1 || fit.dx != 0) {
+    // Narrower about the row's middle; the board still hangs from the same top.
+    const double middle = left + (kOutlineWidth * b.width + 2 * arrow) / 2;
+    b.scale = fit.scale;
+    b.width *= fit.scale;
+    b.height *= fit.scale;
+    const double newLeft = middle + (left - middle) * fit.scale + fit.dx;
+    b.x = newLeft + arrowWidth(b, W) + 0.02855127 * W * b.scale;
+  }
   return b;
 }
 
