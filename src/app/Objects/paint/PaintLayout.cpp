@@ -20,16 +20,16 @@ Board board(double W, double H, double A) {
     b.x = 0.111308594 * W;
   }
   b.y = 0.048412326 * H;
-  const double arrow = arrowWidth(b, W), left = outlineX(b, W) - arrow;
-  const layout::Fit fit = layout::fitBox({left, b.y, kOutlineWidth * b.width + 2 * arrow, b.height}, {0, b.y, W, b.height});
+  const double left = outlineX(b, W) - arrowWidth(b, W);
+  const double rowW = kOutlineWidth * b.width + 2 * arrowWidth(b, W);
+  const layout::Fit fit = layout::fitBox({left, b.y, rowW, b.height}, {0, b.y, W, b.height});
   if (fit.scale < 1 || fit.dx != 0) {
     // Narrower about the row's middle; the board still hangs from the same top.
-    const double middle = left + (kOutlineWidth * b.width + 2 * arrow) / 2;
+    const double fittedLeft = left + rowW * (1 - fit.scale) / 2 + fit.dx;
     b.scale = fit.scale;
     b.width *= fit.scale;
     b.height *= fit.scale;
-    const double newLeft = middle + (left - middle) * fit.scale + fit.dx;
-    b.x = newLeft + arrowWidth(b, W) + 0.02855127 * W * b.scale;
+    b.x = fittedLeft + arrowWidth(b, W) + outlineInset(b, W);
   }
   return b;
 }

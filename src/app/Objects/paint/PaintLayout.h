@@ -14,8 +14,10 @@ struct Board {
 // The row of the two arrows and the outline between them fits the stage's width.
 Board board(double W, double H, double A);
 
-// The outline's left edge and the picture arrows' width for a board on a stage W wide.
-inline double outlineX(const Board& b, double W) { return b.x - 0.02855127 * W * b.scale; }
+// How far the outline reaches left of the board, its left edge, and the picture arrows' width,
+// for a board on a stage W wide.
+inline double outlineInset(const Board& b, double W) { return 0.02855127 * W * b.scale; }
+inline double outlineX(const Board& b, double W) { return b.x - outlineInset(b, W); }
 inline double arrowWidth(const Board& b, double W) { return 0.091308594 * W * b.scale; }
 
 // The outline picture's width and its colour cell (one ninth of it).
