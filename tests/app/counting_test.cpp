@@ -194,3 +194,30 @@ TEST(Counting, LeavingDuringAStepOrTheFinaleIsClean) {
     EXPECT_EQ(app.count("count", "Finish"), 0);
   }
 }
+
+// The walking strip's tiled ground runs from the stage's left edge to its right one on every
+// stage shape, the widest phones included (the strip's box is 5:1, narrower than they are).
+TEST(Counting, TheTiledStripCoversTheStageFromEdgeToEdge) {
+  for (const auto& size : {std::array<int, 2>{1024, 768}, {1280, 800}, {1920, 1080}, {2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    AppHarness app(size[0], size[1]);
+    ASSERT_TRUE(app.startToMenu());
+    Count* c = &openFromMenu(app);
+    // The animal is drawn at random; the mouse and the rabbit walk on tiles.
+    for (int tries = 0; tries < 12 && c->setan->which != SetAnimation::kMouse && c->setan->which != SetAnimation::kRabbit;
+         ++tries) {
+      app.back();
+      ASSERT_TRUE(backOnMenuAndSettled(app));
+      c = &openFromMenu(app);
+    }
+    ASSERT_TRUE(c->setan->which == SetAnimation::kMouse || c->setan->which == SetAnimation::kRabbit);
+    double left = 1e9, right = -1e9;
+    for (const auto& tile : c->setan->backgrounds) {
+      const auto b = tile->getBounds(nullptr);
+      left = std::min(left, b.x);
+      right = std::max(right, b.x + b.width);
+    }
+    EXPECT_LE(left, 0);
+    EXPECT_GE(right, size[0]);
+  }
+}

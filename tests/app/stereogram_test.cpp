@@ -160,8 +160,16 @@ TEST(Stereogram, TheGridAndTheInstructionsAreCentredOnOneLineAt045H) {
     EXPECT_NEAR(lab.y + lab.height / 2, 0.45 * h, 0.5);
     EXPECT_DOUBLE_EQ(lab.x, 0.02 * w);
     const auto size = app->game().utils->calcProportion(0.23 * w, 0.27 * h, 1.3191489);
-    EXPECT_DOUBLE_EQ(first.width, size[0]);
-    EXPECT_DOUBLE_EQ(first.height, size[1]);
+    // Where the grid would run past the stage's edge it is narrowed to the room left.
+    if (w == 1280) {
+      EXPECT_DOUBLE_EQ(first.width, size[0]);
+      EXPECT_DOUBLE_EQ(first.height, size[1]);
+    } else {
+      EXPECT_LT(first.width, size[0]);
+      EXPECT_NEAR(first.width / first.height, static_cast<double>(size[0]) / size[1], 1e-9);
+    }
+    EXPECT_GE(first.x, lab.x + lab.width - 1e-6);
+    EXPECT_LE(last.x + last.width, w + 1e-6);
     // The grid stands in the middle of what the instructions leave free.
     EXPECT_NEAR(first.x - (lab.x + lab.width), w - (last.x + last.width), 0.5);
     EXPECT_FALSE(s.lab->touchable());

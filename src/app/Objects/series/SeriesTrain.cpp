@@ -93,7 +93,7 @@ void seriesCar::update() {
   for (auto& w : wheels) w->setRotation(w->rotation() + train.screen.rotationDeg * kDegree);
 }
 
-SeriesTrain::SeriesTrain(Seires& screen) : screen(screen), geometry(screen.game.stageW, screen.game.stageH) {
+SeriesTrain::SeriesTrain(Seires& screen) : screen(screen), geometry(screen.layoutW, screen.game.stageH) {
   setTouchable(false);
   locomotive = std::make_shared<SeriesTrainLocumotive>(*this);
   locomotive->setY(geometry.groundY - geometry.Lh);
