@@ -251,7 +251,9 @@ const Print kPrints[] = {
 TEST(EveryStageLayout, ScreensThatFittedKeepTheirLayoutAt1280x800And1920x1080) {
   const bool printing = std::getenv("NITZI_PRINT_LAYOUT") != nullptr;
   for (const StageSize size : {StageSize{1280, 800}, StageSize{1920, 1080}}) {
-    AppHarness app(size.width, size.height);
+    // Ludo's board as scripted runs deal it, at once without the player-count sheet: the prints
+    // were taken of the board.
+    AppHarness app(size.width, size.height, [](RuntimeOptions& o) { o.settings.set("desktopMaker", "Linux"); });
     auto compare = [&](const std::string& key, const engine::DisplayObject& screen) {
       const std::uint64_t print = layoutPrint(screen);
       if (printing) {
