@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -234,4 +236,30 @@ TEST_F(SoundService, EveryWaitGoesOnWhenNoSoundDecodes) {
     EXPECT_FALSE(sound.mainBusy() || sound.callbackBusy());
     EXPECT_EQ(stale, 0);
   }
+}
+
+// The quiz's first instruction is asked before a window's late device opens: it is heard on it.
+TEST_F(SoundService, AnInstructionAskedBeforeTheDeviceOpensIsHeardOnIt) {
+  sound_.reset();
+  audio_.reset();  // the device is for one Audio alone
+  audio_ = std::make_unique<platform::Audio>(queue_, clock_, platform::Audio::Mode::DeviceLater);
+  sound_ = std::make_unique<PlayGenericSound>(*audio_, *assets_, workers_, queue_);
+  int f = 0;
+  sound_->PlaySoundNowWithFuncBack("mid", [&] { ++f; });
+  run(500);
+  EXPECT_EQ(sound_->lastCallbackRequest(), "mid");
+  EXPECT_TRUE(sound_->callbackBusy()) << "it waits for the device";
+  EXPECT_EQ(f, 0);
+  audio_->openDevice();
+  ASSERT_TRUE(audio_->hasDevice()) << "the tests run on SDL's dummy audio driver";
+  double heard = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (f == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    queue_.runPending();
+    heard = std::max(heard, sound_->positionFB());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GT(heard, 100.0) << "played on the device";
+  EXPECT_EQ(f, 1);
+  EXPECT_FALSE(sound_->callbackBusy());
 }
