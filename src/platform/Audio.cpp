@@ -109,8 +109,8 @@ struct Audio::Impl {
 
   // The clips keep the format they were decoded in whichever device plays them, so the mixer
   // takes no other: SDL converts for the device.
-  bool openMixer() {
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) return false;
+  bool openMixer(int chunkSamples = 1024) {
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, chunkSamples, nullptr, 0) != 0) return false;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &outChannels) == 0) {
       Mix_CloseAudio();
@@ -140,16 +140,19 @@ struct Audio::Impl {
   }
 
   // The device SDL picks (nullptr) or a named driver; on failure nothing stays open.
-  bool openOn(const char* driver) {
-    if (initAudio(driver) && openMixer()) return true;
+  bool openOn(const char* driver, int chunkSamples = 1024) {
+    if (initAudio(driver) && openMixer(chunkSamples)) return true;
     quitAudio();
     return false;
   }
 
   // Silent runs still decode, so every clip has its true length: on a mixer already open,
   // else on SDL's dummy driver, which needs no hardware.
-  void openForDecoding(bool alreadyOpen) {
-    bool ok = (alreadyOpen || SDL_WasInit(SDL_INIT_AUDIO)) ? openMixer() : openOn("dummy");
+  // Closing SDL's dummy device waits for up to two of its periods; a mixer open only until the
+  // device comes gets short ones.
+  void openForDecoding(bool alreadyOpen, bool untilTheDevice = false) {
+    const int chunk = untilTheDevice ? 256 : 1024;
+    bool ok = (alreadyOpen || SDL_WasInit(SDL_INIT_AUDIO)) ? openMixer(chunk) : openOn("dummy", chunk);
     if (!ok) logLine(std::string("sound: cannot decode sounds (") + SDL_GetError() + "); every sound lasts 0 ms");
   }
 
@@ -198,7 +201,7 @@ struct Audio::Impl {
       if (openOn(nullptr)) device = true;
       else logLine(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
     }
-    if (!mixerOpen) openForDecoding(alreadyOpen);
+    if (!mixerOpen) openForDecoding(alreadyOpen, mode == Mode::DeviceLater);
 
     lock.lock();
     if (mixerOpen) ++gMixerOpens;
