@@ -46,7 +46,8 @@ Runtime::Runtime(RuntimeOptions options)
       assets(options_.assets),
       storage(options_.storage),
       // Headless runs are silent and every sound ends on the stepped clock, so runs repeat exactly.
-      audio(mainQueue, *clock_, options_.headless ? platform::Audio::Mode::Clocked : platform::Audio::Mode::Device),
+      // A window does not wait for SDL's search for a sound device: it opens after the first frame.
+      audio(mainQueue, *clock_, options_.headless ? platform::Audio::Mode::Clocked : platform::Audio::Mode::DeviceLater),
       http(netWorkers, mainQueue),
       app(appOptions(options_)) {
   gCurrent = this;
@@ -96,6 +97,7 @@ void Runtime::makeServices() {
 Game* Runtime::game() const { return startup ? startup->game() : nullptr; }
 
 void Runtime::frame() {
+  if (frame_ == 1) audio.openDevice();
   if (stepped_) stepped_->step(1000.0 * kFrameSeconds);
   app.pumpEvents(*this);
   if (options_.headless) {

@@ -147,6 +147,20 @@ TEST(Counting, ARoundEndsWithTheFinaleAndANewAnimalAtTheEasiestBoard) {
   EXPECT_FALSE(app.until([&] { return app.game().playSound->mainBusy(); }, 5)) << "the question only on a visit's first board";
 }
 
+TEST(Counting, WithNoSoundThatDecodesARoundStillEndsWithTheFinale) {
+  EveryDecodeFails failing;
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  Count& c = openFromMenu(app);
+  for (int i = 0; i < c.setan->finaleAt(); ++i) {
+    ASSERT_TRUE(app.until([&] { return c.allowClick; })) << "answer " << i;
+    answerRight(app, c);
+  }
+  ASSERT_TRUE(app.until([&] { return app.count("count", "Finish") == 1; }, 1500));
+  ASSERT_TRUE(app.until([&] { return boardReady(app); }));
+  EXPECT_EQ(c.countLevelSuccess, 0);
+}
+
 TEST(Counting, TheRoundWaitsForItsAdvertAndNoOtherAdvertResumesIt) {
   AppHarness app;
   ASSERT_TRUE(app.startToMenu());

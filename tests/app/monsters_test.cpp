@@ -117,6 +117,28 @@ TEST(Monsters, AChildFindsTheMonsterByItsSoundAfterTheJumps) {
   EXPECT_TRUE(app.until([&] { return game.playSound->callbackBusy(); }, 30));
 }
 
+// Six prizes by touch, the instruction and every monster's sound failing, and on to the next level.
+TEST(Monsters, WithNoSoundThatDecodesALevelIsPlayedToItsEnd) {
+  EveryDecodeFails failing;
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  tapMenuGame(app, "3", "monsters");
+  ASSERT_TRUE(app.until([&] {
+    auto* m = currentScreen<Monsters>(app);
+    return m && m->ta && m->monstersArray.size() == 2;
+  }));
+  Monsters& m = *currentScreen<Monsters>(app);
+  const int level = m.numberOfPossibleMonsters;
+  for (int prize = 1; prize <= 6; ++prize) {
+    ASSERT_TRUE(app.until([&] { return m.allowTouch; }, 600)) << "prize " << prize;
+    tapMonster(app, m, monsterOfKind(m, m.theOne));
+    ASSERT_TRUE(app.until([&] { return m.prizesCount == prize % 6 || m.numberOfPossibleMonsters > level; }, 300))
+        << "prize " << prize;
+  }
+  EXPECT_TRUE(app.until([&] { return m.numberOfPossibleMonsters == level + 1 && m.allowTouch; }, 900));
+  EXPECT_EQ(app.count("MONSTERS", "FINISH"), 1);
+}
+
 // The last prize is found while the question still plays on the callback channel.
 TEST(Monsters, AQuickLastAnswerStillHearsEndLevelAndGoesToTheNextLevelOnce) {
   AppHarness app(1280, 800);
