@@ -70,10 +70,13 @@ SDL_BlendMode toSdl(BlendMode m) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), registry_(std::make_shared<Registry>()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* surfaceWindow)
+    : renderer_(renderer), registry_(std::make_shared<Registry>()) {
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
+  // Only SDL's software renderer draws into the window's own surface.
+  if (software_ && surfaceWindow) window_ = surfaceWindow;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -240,7 +243,33 @@ void SdlRenderer::copyToScreen(NativeTexture& frame) {
 
 void SdlRenderer::present() {
   ++presents_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  pushed_ = {PixelRect{0, 0, w, h}};
   SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::presentAreas(const std::vector<PixelRect>& areas) {
+  if (!window_) {
+    present();
+    return;
+  }
+  ++presents_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const PixelRect screen{0, 0, w, h};
+  pushed_.clear();
+  std::vector<SDL_Rect> rects;
+  for (const PixelRect& a : areas) {
+    const PixelRect c = a.intersected(screen);
+    if (c.isEmpty()) continue;
+    pushed_.push_back(c);
+    rects.push_back({c.x0, c.y0, c.width(), c.height()});
+  }
+  // What SDL still holds in its command queue must be in the surface before it is sent.
+  SDL_RenderFlush(renderer_);
+  if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+    platform::logLine(std::string("engine: SDL_UpdateWindowSurfaceRects failed: ") + SDL_GetError());
 }
 
 }  // namespace engine
