@@ -60,21 +60,26 @@ void tenSeconds(benchmark::State& state, Runtime& rt, const std::function<void(i
     const long presents = rt.engine->renderer().presents();
     const std::clock_t cpu = std::clock();
     const auto start = steady_clock::now();
+    double redrawn = 0;
     for (int f = 0; f < 600; ++f) {
       input(f);
       rt.frame();
-      rt.engine->renderIfNeeded();
+      if (rt.engine->renderIfNeeded())
+        for (const auto& a : rt.engine->redrawnAreas()) redrawn += static_cast<double>(a.area());
       std::this_thread::sleep_until(start + (f + 1) * kFrame);
     }
     const double wall = duration<double>(steady_clock::now() - start).count();
     state.counters["core"] = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC / wall;
     state.counters["presents/s"] = static_cast<double>(rt.engine->renderer().presents() - presents) / wall;
+    // The share of the stage's pixels redrawn in an average frame.
+    state.counters["redrawn"] = redrawn / 600 / (rt.engine->stageWidth() * rt.engine->stageHeight());
   }
 }
 
 }  // namespace
 
-// Twenty bubbles rising and a new one blown whenever one bursts away.
+// The screen as a child finds it (the argument 0), or with that many bubbles kept rising, a new
+// one blown whenever one bursts away.
 static void BM_BubblesTenSeconds(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-bubbles";
   Runtime rt(playOptions(storage));
@@ -83,13 +88,14 @@ static void BM_BubblesTenSeconds(benchmark::State& state) {
     state.SkipWithError("the bubbles screen did not open");
     return;
   }
-  for (int i = 0; i < 20; ++i) r->addBubble(r->chims[static_cast<std::size_t>(i % 7)]->name(), i % 7);
-  tenSeconds(state, rt, [r](int f) {
-    if (r->bubbles.size() < 20) r->addBubble(r->chims[static_cast<std::size_t>(f % 7)]->name(), f % 7);
+  const auto bubbles = static_cast<std::size_t>(state.range(0));
+  for (std::size_t i = 0; i < bubbles; ++i) r->addBubble(r->chims[i % 7]->name(), static_cast<int>(i % 7));
+  tenSeconds(state, rt, [r, bubbles](int f) {
+    if (r->bubbles.size() < bubbles) r->addBubble(r->chims[static_cast<std::size_t>(f % 7)]->name(), f % 7);
   });
   std::filesystem::remove_all(storage);
 }
-BENCHMARK(BM_BubblesTenSeconds)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BubblesTenSeconds)->Arg(0)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A finger drives the left handle round a circle, striking the puck now and then.
 static void BM_AirHockeyTenSeconds(benchmark::State& state) {

@@ -45,7 +45,7 @@ class SdlRenderer final : public Renderer {
   struct Registry;
 
  private:
-  std::shared_ptr<NativeTexture> makeTexture(int width, int height, int access);
+  std::shared_ptr<NativeTexture> makeTexture(int width, int height, int access, bool opaque = false);
   // Splits a textured triangle until no edge spans more than a tile on screen or in texels.
   void subdivide(const Vertex& a, const Vertex& b, const Vertex& c, double texW, double texH, int depth);
   SDL_Renderer* renderer_;
