@@ -346,3 +346,32 @@ TEST_F(Redraw, TheWindowSurfaceIsNotPresentedWhenNoPixelChanged) {
   EXPECT_EQ(engine->drawToBitmap().rgb(205, 25), 0xFFFF00u);
   EXPECT_EQ(r.presents(), engine->framesDrawn());
 }
+
+// On the window's surface an opaque picture is kept without alpha; replaced by see-through pixels
+// it blends again.
+TEST_F(Redraw, APictureMadeOpaqueOnTheWindowSurfaceBlendsOnceItIsNot) {
+  engine.reset();
+  engine = std::make_unique<Engine>(renderer, kWidth, kHeight, window);
+  Renderer& r = engine->renderer();
+  const std::vector<std::uint32_t> opaque(16 * 16, 0xFF0000FFu), half(16 * 16, 0x800000FFu);
+  auto texture = r.createTexture(16, 16, opaque.data());
+  ASSERT_NE(texture, nullptr);
+  auto drawOnRed = [&] {
+    r.setRenderTarget(nullptr);
+    r.clear(0xFFFF0000u);
+    const Vertex v[4] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                         {16, 0, 255, 255, 255, 255, 1, 0},
+                         {0, 16, 255, 255, 255, 255, 0, 1},
+                         {16, 16, 255, 255, 255, 255, 1, 1}};
+    const int idx[6] = {0, 1, 2, 1, 3, 2};
+    r.drawTriangles(texture.get(), BlendMode::Normal, v, 4, idx, 6);
+    std::uint32_t px = 0;
+    EXPECT_TRUE(r.readPixels(8, 8, 1, 1, &px));
+    return px & 0xFFFFFFu;
+  };
+  EXPECT_EQ(drawOnRed(), 0x0000FFu);
+  ASSERT_TRUE(r.updateTexture(*texture, half.data()));
+  const std::uint32_t mixed = drawOnRed();
+  EXPECT_NEAR(static_cast<int>(mixed >> 16), 127, 2);
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 2);
+}
