@@ -1,5 +1,6 @@
 // Start-up to the first menu frame, and fully redrawn frames of the menu and of games in play,
-// headless with the software renderer; with
+// headless with the software renderer (NITZI_RENDERER=gpu: into the stage's own picture; auto or
+// software: into the window's surface); with
 // NITZI_BENCH_WINDOW=1 (under an X server) in an ordinary window on SDL's accelerated renderer
 // (Mesa's llvmpipe without a GPU). CPU is the whole process's: a GL rasteriser has threads.
 #include <benchmark/benchmark.h>
@@ -46,6 +47,8 @@ RuntimeOptions benchOptions(const std::filesystem::path& storage) {
   options.settings.set("remoteBaseUrl", "http://127.0.0.1:9/");
   // Ludo starts at once with one child, as in the desktop test environment: no player-count sheet.
   options.settings.set("desktopMaker", "Linux");
+  // NITZI_RENDERER picks the way to the screen.
+  options.settings.applyEnvironment();
   return options;
 }
 

@@ -30,6 +30,7 @@ platform::AppOptions appOptions(const RuntimeOptions& o) {
   a.headless = o.headless;
   a.width = o.width;
   a.height = o.height;
+  a.renderer = o.settings.get("renderer", "auto");
   return a;
 }
 }  // namespace
@@ -57,7 +58,7 @@ Runtime::Runtime(RuntimeOptions options)
     platform::logLine("cannot start: " + app.error());
     return;
   }
-  engine = std::make_unique<engine::Engine>(app.renderer(), app.width(), app.height());
+  engine = std::make_unique<engine::Engine>(app.renderer(), app.width(), app.height(), app.surfaceWindow());
   engine::systemfont::setEmojiFolder((assets.root() / "emoji").string());
   makeServices();
   startup = std::make_unique<vostrel>(*this);

@@ -10,6 +10,8 @@ namespace platform {
 Settings::Settings() {
   // Switches.
   values_["enableAds"] = "true";
+  // How frames reach the screen: auto | gpu | software (see AppOptions::renderer).
+  values_["renderer"] = "auto";
 
   // Remote configuration: the realtime-database base that holds version.json and the
   // IntervalAndroid.json / IntervalIos.json advert intervals (empty: no remote checks, until a
