@@ -1,5 +1,6 @@
 // Start-up to the first menu frame, and fully redrawn frames of the menu and of games in play,
-// headless with the software renderer; with
+// headless with the software renderer (NITZI_RENDERER=gpu: into the stage's own picture; auto or
+// software: into the window's surface); with
 // NITZI_BENCH_WINDOW=1 (under an X server) in an ordinary window on SDL's accelerated renderer
 // (Mesa's llvmpipe without a GPU). CPU is the whole process's: a GL rasteriser has threads.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "MainP/Game.h"
 #include "Runtime.h"
@@ -42,6 +46,10 @@ RuntimeOptions benchOptions(const std::filesystem::path& storage) {
   options.seed = 3;
   options.settings.set("urlOpener", "record");
   options.settings.set("remoteBaseUrl", "http://127.0.0.1:9/");
+  // Ludo starts at once with one child, as in the desktop test environment: no player-count sheet.
+  options.settings.set("desktopMaker", "Linux");
+  // NITZI_RENDERER picks the way to the screen.
+  options.settings.applyEnvironment();
   return options;
 }
 
@@ -101,8 +109,7 @@ static void BM_StereogramFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-stereogram";
   Runtime rt(benchOptions(storage));
   auto* s = openScreen<Stereogram>(rt, Game::STEREOGRAM, [](Stereogram& v) { return v.buttons.size() == 9; });
-  // The web pictures are generated beside the asset folder.
-  std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / ".." / "web" / "stereogram" / "5.png", std::ios::binary);
+  std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / "stereogram" / "5.png", std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto picture = engine::Texture::fromBytes(bytes);
   if (!s || !picture) {
@@ -287,6 +294,46 @@ static void BM_StartupToMenuShown(benchmark::State& state) {
   std::filesystem::remove_all(storage);
 }
 BENCHMARK(BM_StartupToMenuShown)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+
+// The floor for the one above: what bench/bare-sdl.c does up to its first frame (a window of the
+// same size, the renderer the app would get, one full-screen texture drawn and presented).
+// Compare the two under the same sound settings: the app's sound device opens after its first
+// frame, so a machine whose sound start-up is slow delays neither.
+static void BM_BareSdlFirstFrame(benchmark::State& state) {
+  const char* window = std::getenv("NITZI_BENCH_WINDOW");
+  const bool headless = !(window && std::string(window) == "1");
+  for (auto _ : state) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      state.SkipWithError(SDL_GetError());
+      break;
+    }
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 1280, 800, 0);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, (headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
+                                                      SDL_RENDERER_TARGETTEXTURE)
+                        : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1280, 800) : nullptr;
+    if (t) {
+      std::vector<Uint32> pixels(1280 * 800);
+      for (Uint32 i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
+      SDL_UpdateTexture(t, nullptr, pixels.data(), 1280 * 4);
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      SDL_RenderClear(r);
+      SDL_RenderCopy(r, t, nullptr, nullptr);
+      SDL_RenderPresent(r);
+      SDL_DestroyTexture(t);
+    }
+    if (r) SDL_DestroyRenderer(r);
+    if (w) SDL_DestroyWindow(w);
+    SDL_Quit();
+    if (!t) {
+      state.SkipWithError("no window");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_BareSdlFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
 
 // One 128 px picture crossing the settled menu, a step a frame, the stage drawn whole or only
 // where the picture was and is.

@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "engine/Engine.h"
+#include "engine/SystemFont.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/services/Adverts.h"
@@ -29,6 +30,7 @@ platform::AppOptions appOptions(const RuntimeOptions& o) {
   a.headless = o.headless;
   a.width = o.width;
   a.height = o.height;
+  a.renderer = o.settings.get("renderer", "auto");
   return a;
 }
 }  // namespace
@@ -45,7 +47,8 @@ Runtime::Runtime(RuntimeOptions options)
       assets(options_.assets),
       storage(options_.storage),
       // Headless runs are silent and every sound ends on the stepped clock, so runs repeat exactly.
-      audio(mainQueue, *clock_, options_.headless ? platform::Audio::Mode::Clocked : platform::Audio::Mode::Device),
+      // A window does not wait for SDL's search for a sound device: it opens after the first frame.
+      audio(mainQueue, *clock_, options_.headless ? platform::Audio::Mode::Clocked : platform::Audio::Mode::DeviceLater),
       http(netWorkers, mainQueue),
       app(appOptions(options_)) {
   gCurrent = this;
@@ -55,7 +58,8 @@ Runtime::Runtime(RuntimeOptions options)
     platform::logLine("cannot start: " + app.error());
     return;
   }
-  engine = std::make_unique<engine::Engine>(app.renderer(), app.width(), app.height());
+  engine = std::make_unique<engine::Engine>(app.renderer(), app.width(), app.height(), app.surfaceWindow());
+  engine::systemfont::setEmojiFolder((assets.root() / "emoji").string());
   makeServices();
   startup = std::make_unique<vostrel>(*this);
   ok_ = true;
@@ -73,6 +77,7 @@ Runtime::~Runtime() {
   // Workers may still be decoding for a screen: let them finish before the services they use go.
   workers.waitIdle();
   netWorkers.waitIdle();
+  webPictures.waitIdle();
   mainQueue.runPending();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -93,9 +98,13 @@ void Runtime::makeServices() {
 Game* Runtime::game() const { return startup ? startup->game() : nullptr; }
 
 void Runtime::frame() {
+  if (frame_ == 1) audio.openDevice();
   if (stepped_) stepped_->step(1000.0 * kFrameSeconds);
   app.pumpEvents(*this);
-  if (options_.headless) workers.waitIdle();
+  if (options_.headless) {
+    workers.waitIdle();
+    if (options_.waitForWebPictures) webPictures.waitIdle();
+  }
   mainQueue.runPending();
   timers.advance();
   audio.update();

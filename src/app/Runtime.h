@@ -36,6 +36,9 @@ struct RuntimeOptions {
   std::filesystem::path storage;  // the private storage folder
   int width = 0, height = 0;      // 0: full screen (headless: 1280x800)
   bool headless = false;
+  // Headless only: each frame waits for the web pictures under way (tests of what shows while
+  // one comes turn it off).
+  bool waitForWebPictures = true;
   std::optional<std::uint64_t> seed;
   platform::Settings settings;
 };
@@ -94,6 +97,9 @@ class Runtime final : public platform::AppListener {
   platform::WorkerPool workers{3};
   // Network requests, which may take long and are never waited for.
   platform::WorkerPool netWorkers{2};
+  // Web pictures. Headless runs wait for them at each frame too, up to each transfer's own time
+  // limit, so a run with a web picture repeats exactly; windowed runs never wait.
+  platform::WorkerPool webPictures{2};
   platform::Timers timers;
   platform::AssetFolder assets;
   platform::StorageFolder storage;

@@ -12,8 +12,8 @@ namespace {
 Engine* currentEngine = nullptr;
 }
 
-Engine::Engine(SDL_Renderer* renderer, int stageWidth, int stageHeight)
-    : Engine(std::make_unique<SdlRenderer>(renderer), stageWidth, stageHeight) {}
+Engine::Engine(SDL_Renderer* renderer, int stageWidth, int stageHeight, SDL_Window* surfaceWindow)
+    : Engine(std::make_unique<SdlRenderer>(renderer, surfaceWindow), stageWidth, stageHeight) {}
 
 Engine::Engine(std::unique_ptr<Renderer> renderer, int stageWidth, int stageHeight)
     : renderer_(std::move(renderer)),
@@ -36,6 +36,8 @@ Engine* Engine::current() { return currentEngine; }
 void Engine::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   stage_->setStageSize(width, height);
+  // A window's surface is made anew at its new size, empty.
+  if (renderer_->screenKeepsPixels()) stage_->forceRedraw();
 }
 
 void Engine::advanceFrame(double seconds) {
@@ -96,7 +98,12 @@ bool mergeAreas(std::vector<PixelRect>& areas, const PixelRect& stage) {
 Engine::Drawn Engine::updatePicture(bool mayDrawScreen) {
   const int w = stage_->stageWidth(), h = stage_->stageHeight();
   bool whole = !partial_;
-  if (!picture_ || !picture_->valid() || picture_->width() != w || picture_->height() != h) {
+  // A screen that keeps its pixels is the stage's picture itself.
+  const bool onScreen = renderer_->screenKeepsPixels();
+  if (onScreen) {
+    picture_.reset();
+    mayDrawScreen = false;
+  } else if (!picture_ || !picture_->valid() || picture_->width() != w || picture_->height() != h) {
     picture_.reset();
     picture_ = renderer_->createRenderTarget(w, h);
     whole = true;
@@ -116,7 +123,7 @@ Engine::Drawn Engine::updatePicture(bool mayDrawScreen) {
     whole = !mergeAreas(areas, all);
   }
   changed_.clear();
-  if (!picture_) {
+  if (!picture_ && !onScreen) {
     platform::logLine("engine: cannot make the stage's picture; drawing straight to the screen");
     redrawn_ = {all};
     drawStageToScreen();
@@ -142,11 +149,29 @@ Engine::Drawn Engine::updatePicture(bool mayDrawScreen) {
   pictureStale_ = false;
   const std::uint32_t background = 0xFF000000u | stage_->color();
   for (const PixelRect& a : areas) {
+    // A change can leave every pixel as it was (undone before the frame, a step too small to
+    // show, a place off the stage): on a screen that keeps its pixels such an area is not sent.
+    // Reading back a small area of a surface in memory is cheap; a GPU's is not.
+    const bool check = onScreen && !whole;
+    if (check) {
+      renderer_->setRenderTarget(nullptr);
+      before_.resize(static_cast<std::size_t>(a.area()));
+      if (!renderer_->readPixels(a.x0, a.y0, a.width(), a.height(), before_.data())) before_.clear();
+    }
     support_.beginArea(picture_.get(), whole ? nullptr : &a, background);
     support_.renderObject(*stage_);
     support_.endFrame();
+    if (onScreen) {
+      if (check && !before_.empty()) {
+        renderer_->setRenderTarget(nullptr);
+        after_.resize(before_.size());
+        if (renderer_->readPixels(a.x0, a.y0, a.width(), a.height(), after_.data()) && after_ == before_) continue;
+      }
+      unshown_.push_back(a);
+    }
   }
   renderer_->setRenderTarget(nullptr);
+  if (onScreen && unshown_.empty() && !screenBehind_) return Drawn::Nothing;
   return Drawn::Picture;
 }
 
@@ -160,8 +185,13 @@ bool Engine::renderIfNeeded() {
   if (!needsRedraw()) return false;
   const Drawn drawn = updatePicture(true);
   if (drawn == Drawn::Nothing && !screenBehind_) return false;
-  if (drawn != Drawn::Screen && picture_) renderer_->copyToScreen(*picture_);
-  renderer_->present();
+  if (renderer_->screenKeepsPixels()) {
+    renderer_->presentAreas(unshown_);
+    unshown_.clear();
+  } else {
+    if (drawn != Drawn::Screen && picture_) renderer_->copyToScreen(*picture_);
+    renderer_->present();
+  }
   screenBehind_ = false;
   ++framesDrawn_;
   return true;
@@ -169,6 +199,14 @@ bool Engine::renderIfNeeded() {
 
 void Engine::render() {
   const Drawn drawn = updatePicture(true);
+  if (renderer_->screenKeepsPixels()) {
+    // Shown whole: the window may have lost what it showed.
+    renderer_->presentAreas({PixelRect{0, 0, stage_->stageWidth(), stage_->stageHeight()}});
+    unshown_.clear();
+    screenBehind_ = false;
+    ++framesDrawn_;
+    return;
+  }
   // A screen drawn straight is not kept after a present: nothing changed, so draw it again.
   if (drawn == Drawn::Nothing && pictureStale_) drawStageToScreen();
   else if (drawn != Drawn::Screen && picture_) renderer_->copyToScreen(*picture_);
@@ -179,8 +217,10 @@ void Engine::render() {
 
 Bitmap Engine::drawToBitmap() {
   if (updatePicture(false) != Drawn::Nothing) screenBehind_ = true;
-  if (!picture_) return {};
-  const int w = picture_->width(), h = picture_->height();
+  const bool onScreen = renderer_->screenKeepsPixels();
+  if (!picture_ && !onScreen) return {};
+  const int w = onScreen ? stage_->stageWidth() : picture_->width();
+  const int h = onScreen ? stage_->stageHeight() : picture_->height();
   renderer_->setRenderTarget(picture_.get());
   std::vector<std::uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
   bool ok = renderer_->readPixels(0, 0, w, h, px.data());

@@ -12,6 +12,7 @@
 #include "engine/Touch.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace engine {
 
@@ -20,8 +21,9 @@ namespace engine {
 // here runs on the main thread.
 class Engine {
  public:
-  // The SDL_Renderer belongs to the caller and must outlive the engine.
-  Engine(SDL_Renderer* renderer, int stageWidth, int stageHeight);
+  // The SDL_Renderer belongs to the caller and must outlive the engine. With `surfaceWindow`, a
+  // software renderer draws the stage straight into that window's surface.
+  Engine(SDL_Renderer* renderer, int stageWidth, int stageHeight, SDL_Window* surfaceWindow = nullptr);
   Engine(std::unique_ptr<Renderer> renderer, int stageWidth, int stageHeight);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -78,7 +80,8 @@ class Engine {
  private:
   void broadcastEnterFrame(double seconds);
   enum class Drawn { Nothing, Picture, Screen };
-  // Redraws what changed into the stage's picture. With `mayDrawScreen`, the second of two
+  // Redraws what changed into the stage's picture (on a screen that keeps its pixels, the screen
+  // itself). With `mayDrawScreen`, the second of two
   // frames in a row in which most of the stage changed is drawn straight to the screen instead,
   // saving the copy of a whole stage-sized picture, and the picture is brought up to date later.
   Drawn updatePicture(bool mayDrawScreen);
@@ -92,6 +95,8 @@ class Engine {
   std::shared_ptr<NativeTexture> picture_;
   std::vector<std::shared_ptr<DisplayObject>> changed_;
   std::vector<PixelRect> redrawn_;
+  std::vector<PixelRect> unshown_;  // drawn on a screen that keeps its pixels, not yet sent
+  std::vector<std::uint32_t> before_, after_;
   std::uint64_t fontVersion_ = 0;
   bool partial_ = true;
   bool screenBehind_ = false;  // the picture holds changes the screen has not shown

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -64,6 +65,21 @@ class Renderer {
   virtual void present() = 0;
   // Counts presents since the renderer was made: one per drawn frame.
   virtual long presents() const = 0;
+
+  // True when the screen keeps what was drawn on it from one present to the next (a window's
+  // own surface drawn in software): the stage is then drawn straight onto it, and a present
+  // need only send the rectangles that changed.
+  virtual bool screenKeepsPixels() const { return false; }
+  // Presents, sending only these rectangles of the screen where the screen allows it.
+  virtual void presentAreas(const std::vector<PixelRect>& areas) {
+    (void)areas;
+    present();
+  }
+  // The rectangles the last present sent to the screen (one covering it all when it sent all).
+  virtual const std::vector<PixelRect>& pushedAreas() const {
+    static const std::vector<PixelRect> none;
+    return none;
+  }
 
   // Counts draw calls since the last reset, for tests and benchmarks.
   virtual long drawCalls() const = 0;

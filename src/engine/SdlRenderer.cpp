@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/Texture.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -70,10 +71,16 @@ SDL_BlendMode toSdl(BlendMode m) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), registry_(std::make_shared<Registry>()) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* surfaceWindow)
+    : renderer_(renderer), registry_(std::make_shared<Registry>()) {
   SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
+    const int w = info.max_texture_width, h = info.max_texture_height;
+    Texture::setRendererLargestSide(w > 0 && h > 0 ? std::min(w, h) : std::max(w, h));
+  }
+  // Only SDL's software renderer draws into the window's own surface.
+  if (software_ && surfaceWindow) window_ = surfaceWindow;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -88,9 +95,20 @@ SdlRenderer::~SdlRenderer() {
 
 std::size_t SdlRenderer::liveTextures() const { return registry_->live.size(); }
 
-std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access) {
+namespace {
+bool allOpaque(const std::uint32_t* argb, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if ((argb[i] >> 24) != 0xFF) return false;
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access, bool opaque) {
   if (!renderer_ || width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+  // The window's surface has no alpha: SDL copies an opaque picture onto it quickly only when
+  // the picture's format is the surface's own, and blends every pixel one by one otherwise.
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, access, width, height);
   if (!t) {
     platform::logLine(std::string("engine: SDL_CreateTexture failed: ") + SDL_GetError());
     return nullptr;
@@ -101,7 +119,8 @@ std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, i
 }
 
 std::shared_ptr<NativeTexture> SdlRenderer::createTexture(int width, int height, const std::uint32_t* argb) {
-  auto t = makeTexture(width, height, SDL_TEXTUREACCESS_STATIC);
+  const bool opaque = window_ && argb && allOpaque(argb, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  auto t = makeTexture(width, height, SDL_TEXTUREACCESS_STATIC, opaque);
   if (t && argb) SDL_UpdateTexture(static_cast<SdlTexture*>(t.get())->texture, nullptr, argb, width * 4);
   return t;
 }
@@ -109,6 +128,18 @@ std::shared_ptr<NativeTexture> SdlRenderer::createTexture(int width, int height,
 bool SdlRenderer::updateTexture(NativeTexture& texture, const std::uint32_t* argb) {
   auto& t = static_cast<SdlTexture&>(texture);
   if (!t.valid() || !argb) return false;
+  Uint32 format = 0;
+  SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr);
+  if (format == SDL_PIXELFORMAT_RGB888 &&
+      !allOpaque(argb, static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()))) {
+    // No longer opaque: the same texture, now with alpha.
+    SDL_Texture* with = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    if (!with) return false;
+    SDL_SetTextureBlendMode(with, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(with, SDL_ScaleModeLinear);
+    SDL_DestroyTexture(t.texture);
+    t.texture = with;
+  }
   return SDL_UpdateTexture(t.texture, nullptr, argb, t.width() * 4) == 0;
 }
 
@@ -248,7 +279,33 @@ void SdlRenderer::copyToScreen(NativeTexture& frame) {
 
 void SdlRenderer::present() {
   ++presents_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  pushed_ = {PixelRect{0, 0, w, h}};
   SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::presentAreas(const std::vector<PixelRect>& areas) {
+  if (!window_) {
+    present();
+    return;
+  }
+  ++presents_;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const PixelRect screen{0, 0, w, h};
+  pushed_.clear();
+  std::vector<SDL_Rect> rects;
+  for (const PixelRect& a : areas) {
+    const PixelRect c = a.intersected(screen);
+    if (c.isEmpty()) continue;
+    pushed_.push_back(c);
+    rects.push_back({c.x0, c.y0, c.width(), c.height()});
+  }
+  // What SDL still holds in its command queue must be in the surface before it is sent.
+  SDL_RenderFlush(renderer_);
+  if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+    platform::logLine(std::string("engine: SDL_UpdateWindowSurfaceRects failed: ") + SDL_GetError());
 }
 
 }  // namespace engine

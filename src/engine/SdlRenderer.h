@@ -5,14 +5,17 @@
 #include "engine/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace engine {
 
 // The SDL backend: textures are SDL_Textures, batches go to SDL_RenderGeometry. The
-// SDL_Renderer belongs to the caller and must outlive this object.
+// SDL_Renderer belongs to the caller and must outlive this object. Given `surfaceWindow`, the
+// renderer is SDL's software one drawing into that window's surface, which keeps its pixels:
+// presents then send only the rectangles asked for.
 class SdlRenderer final : public Renderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  explicit SdlRenderer(SDL_Renderer* renderer, SDL_Window* surfaceWindow = nullptr);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -30,6 +33,9 @@ class SdlRenderer final : public Renderer {
   void copyToScreen(NativeTexture& frame) override;
   void present() override;
   long presents() const override { return presents_; }
+  bool screenKeepsPixels() const override { return window_ != nullptr; }
+  void presentAreas(const std::vector<PixelRect>& areas) override;
+  const std::vector<PixelRect>& pushedAreas() const override { return pushed_; }
   long drawCalls() const override { return drawCalls_; }
   void resetDrawCalls() override { drawCalls_ = 0; }
 
@@ -40,10 +46,12 @@ class SdlRenderer final : public Renderer {
   struct Registry;
 
  private:
-  std::shared_ptr<NativeTexture> makeTexture(int width, int height, int access);
+  std::shared_ptr<NativeTexture> makeTexture(int width, int height, int access, bool opaque = false);
   // Splits a textured triangle until no edge spans more than a tile on screen or in texels.
   void subdivide(const Vertex& a, const Vertex& b, const Vertex& c, double texW, double texH, int depth);
   SDL_Renderer* renderer_;
+  SDL_Window* window_ = nullptr;
+  std::vector<PixelRect> pushed_;
   // SDL's software renderer mis-draws (and can crash on) large textured triangles, so batches
   // for it are cut into small triangles first.
   bool software_ = false;

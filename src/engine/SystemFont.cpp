@@ -8,9 +8,13 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "engine/Texture.h"
 #include "platform/Log.h"
 
 namespace engine::systemfont {
@@ -140,6 +144,91 @@ const std::vector<Face*>& chainFor(const std::string& name, bool bold) {
   return c.chains[key] = std::move(chain);
 }
 
+// ---- emoji pictures ----
+
+struct EmojiPicture {
+  std::filesystem::path file;
+  bool read = false;
+  std::optional<DecodedImage> source;
+  std::map<int, std::vector<std::uint32_t>> bySide;  // ARGB squares, by side
+};
+
+struct EmojiSet {
+  std::string folder;
+  std::map<char32_t, EmojiPicture> pictures;
+};
+
+EmojiSet& emojiSet() {
+  static EmojiSet* e = new EmojiSet();
+  return *e;
+}
+
+// "1f464.png" names U+1F464.
+std::optional<char32_t> codePointOf(const std::filesystem::path& file) {
+  const std::string stem = file.stem().string();
+  if (file.extension() != ".png" || stem.empty() || stem.size() > 6) return std::nullopt;
+  char32_t c = 0;
+  for (char h : stem) {
+    const int digit = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    c = c * 16 + static_cast<char32_t>(digit);
+  }
+  if (c > 0x10FFFF) return std::nullopt;
+  return c;
+}
+
+// The picture scaled to a square of `side` pixels: each pixel averages a grid of source
+// samples with their colours weighted by alpha, so edges keep their colour. Null when the
+// file cannot be read.
+const std::vector<std::uint32_t>* emojiSquare(char32_t c, int side) {
+  auto it = emojiSet().pictures.find(c);
+  if (it == emojiSet().pictures.end() || side <= 0) return nullptr;
+  EmojiPicture& p = it->second;
+  if (!p.read) {
+    p.read = true;
+    constexpr std::uintmax_t kMaxBytes = 1u << 20;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p.file, ec);
+    std::ifstream in(p.file, std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    if (!ec && size <= kMaxBytes && in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::string error = ec ? ec.message() : size > kMaxBytes ? "over 1 MiB" : "";
+    if (!bytes.empty()) p.source = Texture::decode(bytes, &error);
+    if (!p.source || p.source->width <= 0 || p.source->height <= 0) {
+      p.source.reset();
+      platform::logLine("engine: emoji picture " + p.file.string() + " is unusable: " + error);
+    }
+  }
+  if (!p.source) return nullptr;
+  if (auto found = p.bySide.find(side); found != p.bySide.end()) return &found->second;
+  if (p.bySide.size() >= 8) p.bySide.clear();  // sizes change rarely; keep a few
+  const DecodedImage& src = *p.source;
+  const int n = std::max(1, (std::max(src.width, src.height) + side - 1) / side);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0u);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      double a = 0, r = 0, g = 0, b = 0;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const int sx = std::min(src.width - 1, static_cast<int>((x + (i + 0.5) / n) * src.width / side));
+          const int sy = std::min(src.height - 1, static_cast<int>((y + (j + 0.5) / n) * src.height / side));
+          const std::uint32_t px = src.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(src.width) +
+                                              static_cast<std::size_t>(sx)];
+          const double pa = (px >> 24) / 255.0;
+          a += pa;
+          r += pa * ((px >> 16) & 0xFF);
+          g += pa * ((px >> 8) & 0xFF);
+          b += pa * (px & 0xFF);
+        }
+      if (a <= 0) continue;
+      auto channel = [&](double v) { return static_cast<std::uint32_t>(std::lround(std::min(255.0, v / a))); };
+      const auto alpha = static_cast<std::uint32_t>(std::lround(255.0 * a / (n * n)));
+      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)] =
+          (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+    }
+  return &(p.bySide[side] = std::move(out));
+}
+
 void setSize(Face* f, int px) {
   if (f->size == px) return;
   TTF_SetFontSize(f->font, px);
@@ -159,9 +248,17 @@ Face* faceFor(const std::vector<Face*>& chain, char32_t c, Face* current) {
 }
 
 struct Run {
-  Face* face;
+  Face* face;  // null for an emoji picture
   std::string utf8;
+  char32_t emoji = 0;
 };
+
+// An emoji is an em square with a little room beside it, as in a colour font.
+int emojiSide(const std::vector<Face*>& chain) { return std::max(1, chain.front()->size); }
+int emojiAdvance(const std::vector<Face*>& chain) {
+  const int side = emojiSide(chain);
+  return side + static_cast<int>(std::lround(side * 0.15));
+}
 
 std::vector<Run> runsOf(const std::vector<Face*>& chain, std::u32string_view text) {
   std::vector<Run> runs;
@@ -170,6 +267,13 @@ std::vector<Run> runsOf(const std::vector<Face*>& chain, std::u32string_view tex
   for (char32_t c : text) {
     if (isBidiControl(c)) continue;
     if (c == U'\t') c = U' ';
+    if (hasEmoji(c)) {
+      if (!buf.empty()) runs.push_back({cur, encodeUtf8(buf)});
+      buf.clear();
+      runs.push_back({nullptr, {}, c});
+      cur = nullptr;
+      continue;
+    }
     Face* f = faceFor(chain, c, cur);
     if (f != cur && !buf.empty()) {
       runs.push_back({cur, encodeUtf8(buf)});
@@ -185,6 +289,10 @@ std::vector<Run> runsOf(const std::vector<Face*>& chain, std::u32string_view tex
 int measure(const std::vector<Face*>& chain, std::u32string_view text) {
   int total = 0;
   for (const Run& r : runsOf(chain, text)) {
+    if (r.emoji) {
+      total += emojiAdvance(chain);
+      continue;
+    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(r.face->font, r.utf8.c_str(), &w, &h) == 0) total += w;
   }
@@ -320,6 +428,19 @@ std::string visualOrder(std::string_view utf8) {
   return encodeUtf8(visualOrder(text, paragraphDirection(text)));
 }
 
+void setEmojiFolder(const std::string& dir) {
+  EmojiSet& set = emojiSet();
+  if (dir == set.folder) return;
+  set.folder = dir;
+  set.pictures.clear();
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (auto c = codePointOf(entry.path()); c && entry.is_regular_file(ec)) set.pictures[*c].file = entry.path();
+}
+
+bool hasEmoji(char32_t c) { return emojiSet().pictures.count(c) != 0; }
+
 void setFontDirectory(const std::string& dir) {
   fontDirectory() = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   cache().chains.clear();
@@ -337,7 +458,7 @@ std::string drawable(std::string_view utf8, const std::string& fontName, bool bo
   if (chain.empty()) return std::string(utf8);
   std::u32string kept;
   for (char32_t c : decodeUtf8(utf8)) {
-    const bool any = c == U'\n' || isBidiControl(c) ||
+    const bool any = c == U'\n' || isBidiControl(c) || hasEmoji(c) ||
                      std::any_of(chain.begin(), chain.end(), [c](Face* f) { return TTF_GlyphIsProvided32(f->font, c); });
     if (any) kept.push_back(c);
   }
@@ -356,7 +477,7 @@ Rendered render(std::string_view utf8, const std::string& fontName, bool bold, d
   {
     Face* cur = nullptr;
     for (char32_t c : text) {
-      if (c == U'\n' || c == U'\r' || isBidiControl(c)) continue;
+      if (c == U'\n' || c == U'\r' || isBidiControl(c) || hasEmoji(c)) continue;
       cur = faceFor(chain, c, cur);
       if (std::find(used.begin(), used.end(), cur) == used.end()) used.push_back(cur);
     }
@@ -427,6 +548,30 @@ Rendered render(std::string_view utf8, const std::string& fontName, bool bold, d
     double pen = lineX[li];
     double top = std::floor(y0 + static_cast<double>(li) * m.lineSkip);
     for (const Run& r : runsOf(chain, visual)) {
+      if (r.emoji) {
+        const int side = emojiSide(chain), advance = emojiAdvance(chain);
+        if (const auto* square = emojiSquare(r.emoji, side)) {
+          if (out.colour.empty()) out.colour.assign(out.pixels.size(), 0u);
+          // Standing on the baseline as a glyph does, a little below it as deep as a descender.
+          const int dx = static_cast<int>(std::floor(pen)) + (advance - side) / 2 - ix0;
+          const int dy = static_cast<int>(top) + m.ascent - static_cast<int>(std::lround(0.88 * side)) - iy0;
+          for (int y = 0; y < side; ++y) {
+            const int ty = dy + y;
+            if (ty < 0 || ty >= out.height) continue;
+            for (int x = 0; x < side; ++x) {
+              const int tx = dx + x;
+              if (tx < 0 || tx >= out.width) continue;
+              const std::uint32_t p = (*square)[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
+                                                static_cast<std::size_t>(x)];
+              std::uint32_t& d =
+                  out.colour[static_cast<std::size_t>(ty) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(tx)];
+              if ((p >> 24) > (d >> 24)) d = p;
+            }
+          }
+        }
+        pen += advance;
+        continue;
+      }
       SDL_Surface* s = TTF_RenderUTF8_Blended(r.face->font, r.utf8.c_str(), white);
       if (!s) continue;
       SDL_Surface* conv =

@@ -65,6 +65,7 @@ void TextField::updateLayout() const {
   font_ = BitmapFont::get(fontName_);
   layout_ = {};
   systemTexture_.reset();
+  systemColour_.reset();
   systemRect_ = {};
   systemSize_ = 0;
   if (text_.empty() || boxW_ <= 0 || boxH_ <= 0) return;
@@ -78,6 +79,7 @@ void TextField::updateLayout() const {
   systemSize_ = r.fontSize;
   if (r.width > 0 && r.height > 0) {
     systemTexture_ = Texture::fromPixels(r.width, r.height, std::move(r.pixels));
+    if (!r.colour.empty()) systemColour_ = Texture::fromPixels(r.width, r.height, std::move(r.colour));
     systemRect_ = {r.x, r.y, double(r.width), double(r.height)};
   }
 }
@@ -132,6 +134,7 @@ void TextField::render(RenderSupport& support) {
   const Rectangle& r = systemRect_;
   const Point corners[4] = {{r.x, r.y}, {r.right(), r.y}, {r.x, r.bottom()}, {r.right(), r.bottom()}};
   support.addQuad(systemTexture_.get(), corners, color_, 1.0f, support.effectiveBlend(false));
+  if (systemColour_) support.addQuad(systemColour_.get(), corners, 0xFFFFFF, 1.0f, support.effectiveBlend(false));
 }
 
 }  // namespace engine

@@ -86,6 +86,7 @@ class TextField : public DisplayObject {
   mutable std::shared_ptr<BitmapFont> font_;
   mutable BitmapFont::Layout layout_;
   mutable std::shared_ptr<Texture> systemTexture_;
+  mutable std::shared_ptr<Texture> systemColour_;  // emoji pictures, never tinted
   mutable Rectangle systemRect_;
   mutable double systemSize_ = 0;
 };

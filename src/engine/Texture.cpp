@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 std::atomic<long> pictures{0};
 std::atomic<std::size_t> cpuBytes{0};
+std::atomic<int> rendererSide{0};
 }  // namespace
 
 struct Texture::Data {
@@ -48,6 +49,59 @@ namespace {
 void initImageOnce() {
   static std::once_flag once;
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+enum class PictureKind { Png, Jpeg };
+
+struct PictureHead {
+  PictureKind kind;
+  std::uint32_t width, height;
+};
+
+std::uint32_t bigEndian(const std::uint8_t* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// The size a PNG or JPEG declares, read from its header without decoding anything. The size
+// decides how much the decoder allocates, so it is known before the decoder is asked.
+std::optional<PictureHead> readHead(const std::uint8_t* b, std::size_t n, std::string& why) {
+  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 8 && std::memcmp(b, kPng, 8) == 0) {
+    // The first chunk is always IHDR: length, type, width, height.
+    if (n < 24 || std::memcmp(b + 12, "IHDR", 4) != 0) {
+      why = "PNG without a header";
+      return std::nullopt;
+    }
+    return PictureHead{PictureKind::Png, bigEndian(b + 16, 4), bigEndian(b + 20, 4)};
+  }
+  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8) {
+    // Segments up to the first frame header (SOF0..SOF15 but for DHT, JPG and DAC).
+    std::size_t i = 2;
+    while (i + 1 < n) {
+      if (b[i] != 0xFF) break;
+      const std::uint8_t marker = b[i + 1];
+      if (marker == 0xFF) {  // fill byte
+        ++i;
+        continue;
+      }
+      i += 2;
+      if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+      if (marker == 0xD9 || marker == 0xDA || i + 2 > n) break;            // end, or scan data before any frame
+      const std::size_t length = bigEndian(b + i, 2);
+      if (length < 2) break;
+      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        if (length < 7 || i + 7 > n) break;
+        return PictureHead{PictureKind::Jpeg, bigEndian(b + i + 5, 2), bigEndian(b + i + 3, 2)};
+      }
+      i += length;
+    }
+    why = "JPEG without a frame header";
+    return std::nullopt;
+  }
+  why = "not a PNG or JPEG picture";
+  return std::nullopt;
 }
 
 bool allOpaque(const std::vector<std::uint32_t>& px) {
@@ -92,9 +146,33 @@ Texture::~Texture() = default;
 long Texture::livePictures() { return pictures.load(); }
 std::size_t Texture::cpuPixelBytes() { return cpuBytes.load(); }
 
+void Texture::setRendererLargestSide(int side) { rendererSide = side > 0 ? side : 0; }
+
+int Texture::largestSide() {
+  const int side = rendererSide.load();
+  return side > 0 && side < kLargestSide ? side : kLargestSide;
+}
+
 std::optional<DecodedImage> Texture::decode(const std::uint8_t* bytes, std::size_t size, std::string* error) {
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
     if (error) *error = "no picture data";
+    return std::nullopt;
+  }
+  std::string why;
+  const auto head = readHead(bytes, size, why);
+  if (!head) {
+    if (error) *error = "cannot decode picture: " + why;
+    return std::nullopt;
+  }
+  const std::uint32_t side = static_cast<std::uint32_t>(largestSide());
+  if (head->width == 0 || head->height == 0) {
+    if (error) *error = "cannot decode picture: its header declares no pixels";
+    return std::nullopt;
+  }
+  if (head->width > side || head->height > side) {
+    if (error)
+      *error = "picture is " + std::to_string(head->width) + "x" + std::to_string(head->height) +
+               ", over the largest " + std::to_string(side) + "x" + std::to_string(side) + "; not decoded";
     return std::nullopt;
   }
   initImageOnce();
@@ -103,7 +181,8 @@ std::optional<DecodedImage> Texture::decode(const std::uint8_t* bytes, std::size
     if (error) *error = SDL_GetError();
     return std::nullopt;
   }
-  SDL_Surface* surface = IMG_Load_RW(rw, 1);
+  // The decoder of the kind whose header was read, so no other reader sizes the picture.
+  SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, head->kind == PictureKind::Png ? "PNG" : "JPG");
   if (!surface) {
     if (error) *error = std::string("cannot decode picture: ") + IMG_GetError();
     return std::nullopt;

@@ -30,7 +30,16 @@ class Texture {
  public:
   struct Data;  // the root pixels shared by a picture and all its regions
 
-  // Safe on a worker thread: no renderer, no display objects, no shared state.
+  // No picture wider or taller than this is decoded, whatever the renderer could hold: the
+  // decoder allocates what the header declares, and a small file can declare gigabytes.
+  static constexpr int kLargestSide = 8192;
+  // The renderer's own largest texture side (0: no limit of its own); pictures over it are
+  // refused as well, since they could never be drawn.
+  static void setRendererLargestSide(int side);
+  static int largestSide();
+
+  // Safe on a worker thread: no renderer, no display objects. A PNG or JPEG whose header
+  // declares more than largestSide() either way is refused before decoding.
   static std::optional<DecodedImage> decode(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr);
   static std::optional<DecodedImage> decode(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr) {
     return decode(bytes.data(), bytes.size(), error);

@@ -1,8 +1,33 @@
 #include "platform/App.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/Log.h"
 
 namespace platform {
+
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+  std::string name = glRenderer;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+// The GL renderer string of an accelerated SDL renderer (its context is current once it is
+// made); empty for a renderer that is not GL.
+std::string glRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
 
 App::App(const AppOptions& options) : headless_(options.headless) {
   if (headless_) {
@@ -37,9 +62,30 @@ App::App(const AppOptions& options) : headless_(options.headless) {
     logLine(error_);
     return;
   }
-  Uint32 rflags = headless_ ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_ && !headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  std::string mode = options.renderer;
+  if (mode != "auto" && mode != "gpu" && mode != "software") {
+    logLine("setting renderer is not auto, gpu or software: '" + mode + "'; using auto");
+    mode = "auto";
+  }
+  if (!headless_ && mode != "software") {
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const std::string gl = renderer_ ? glRendererOf(renderer_) : "";
+    if (mode == "auto" && isSoftwareRasteriser(gl)) {
+      // Copying a whole frame through a software GL costs most of a core at 60 a second,
+      // however little changed.
+      logLine("video: GL renders in software (" + gl + "); drawing into the window's surface");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (!renderer_) {
+    // The window's surface as X's own image: SDL would otherwise put it behind a GL texture and
+    // send it whole at every update.
+    if (mode != "gpu") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    onSurface_ = renderer_ && mode != "gpu";
+  }
   if (!renderer_) {
     error_ = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
     logLine(error_);

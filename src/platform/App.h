@@ -13,7 +13,14 @@ struct AppOptions {
   int width = 0;          // 0: full screen (headless: 1280x800)
   int height = 0;
   std::string title = "ניצי";
+  // How frames reach the screen: gpu (SDL's accelerated renderer), software (SDL's software
+  // renderer in the window's own surface, sending only what changed) or auto (software where
+  // the accelerated renderer is a software rasteriser, or there is none).
+  std::string renderer = "auto";
 };
+
+// Whether a GL renderer string names one of Mesa's software rasterisers.
+bool isSoftwareRasteriser(const std::string& glRenderer);
 
 // What the window and the operating system report, already translated for the app.
 class AppListener {
@@ -48,6 +55,8 @@ class App {
   int width() const { return width_; }
   int height() const { return height_; }
   bool headless() const { return headless_; }
+  // The window whose surface the software renderer draws into; null on the accelerated path.
+  SDL_Window* surfaceWindow() const { return onSurface_ ? window_ : nullptr; }
 
   // Delivers pending window, mouse, finger and key events to the listener. Without a window
   // manager a covered window never gets its focus back by itself, so the window shown again or
@@ -60,6 +69,7 @@ class App {
   int width_ = 0;
   int height_ = 0;
   bool headless_ = false;
+  bool onSurface_ = false;
   bool mouseDown_ = false;
   std::string error_;
 };

@@ -60,6 +60,20 @@ void SDLCALL countBytes(int, void*, int len, void* counter) {
   static_cast<std::atomic<std::uint64_t>*>(counter)->fetch_add(static_cast<std::uint64_t>(len > 0 ? len : 0));
 }
 
+// Two frames of a silent MPEG-1 layer III stream (mono, 44.1 kHz, 128 kbit/s): decoding it goes
+// the way every sound of the app goes, through the MP3 decoder and the mixer's conversion.
+Bytes silentMp3() {
+  constexpr std::size_t kFrame = 417;
+  Bytes bytes(2 * kFrame, 0);
+  for (std::size_t f = 0; f < 2; ++f) {
+    const std::uint8_t header[] = {0xFF, 0xFB, 0x90, 0xC0};
+    std::copy(std::begin(header), std::end(header), bytes.begin() + static_cast<std::ptrdiff_t>(f * kFrame));
+  }
+  return bytes;
+}
+
+std::atomic<bool> gFailDecodes{false};
+
 }  // namespace
 
 struct Audio::Impl {
@@ -68,15 +82,20 @@ struct Audio::Impl {
   bool device = false;   // sound goes to a device, ends come from the mixer
   bool mixerOpen = false;  // clips can be decoded
   bool sdlAudioInit = false;
+  bool deviceLater = false;  // openDevice() has the device to open
+  bool silent = false;       // MP3 sounds cannot be decoded: every clip is silent
   int freq = 0;
   int outChannels = 0;
   int bytesPerSample = 0;
   std::uint64_t nextSerial = 1;
   LifeToken life;
   DeviceSide side;
+  // Decodes run on workers; the mixer is opened again under them when the device comes.
+  std::mutex decodeMutex;
 
   struct Play {
     bool busy = false;
+    bool waiting = false;  // asked before the device opened
     std::uint64_t serial = 0;
     SoundClipPtr clip;  // held so the chunk outlives its play
     int plays = 1;
@@ -88,8 +107,10 @@ struct Audio::Impl {
 
   Impl(TaskQueue& q, const Clock& c) : queue(q), clock(c) {}
 
-  bool openMixer() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+  // The clips keep the format they were decoded in whichever device plays them, so the mixer
+  // takes no other: SDL converts for the device.
+  bool openMixer(int chunkSamples = 1024) {
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, chunkSamples, nullptr, 0) != 0) return false;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &outChannels) == 0) {
       Mix_CloseAudio();
@@ -98,6 +119,11 @@ struct Audio::Impl {
     bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     mixerOpen = true;
     return true;
+  }
+
+  void closeMixer() {
+    if (mixerOpen) Mix_CloseAudio();
+    mixerOpen = false;
   }
 
   bool initAudio(const char* driver) {
@@ -113,45 +139,131 @@ struct Audio::Impl {
     sdlAudioInit = false;
   }
 
+  // The device SDL picks (nullptr) or a named driver; on failure nothing stays open.
+  bool openOn(const char* driver, int chunkSamples = 1024) {
+    if (initAudio(driver) && openMixer(chunkSamples)) return true;
+    quitAudio();
+    return false;
+  }
+
+  // Silent runs still decode, so every clip has its true length: on a mixer already open,
+  // else on SDL's dummy driver, which needs no hardware.
+  // Closing SDL's dummy device waits for up to two of its periods; a mixer open only until the
+  // device comes gets short ones.
+  void openForDecoding(bool alreadyOpen, bool untilTheDevice = false) {
+    const int chunk = untilTheDevice ? 256 : 1024;
+    bool ok = (alreadyOpen || SDL_WasInit(SDL_INIT_AUDIO)) ? openMixer(chunk) : openOn("dummy", chunk);
+    if (!ok) logLine(std::string("sound: cannot decode sounds (") + SDL_GetError() + "); every sound lasts 0 ms");
+  }
+
+  // Whether MP3 sounds decode on the mixer now open. Without, the run is silent and says so once.
+  void checkDecoding() {
+    if (!mixerOpen) return;
+    std::string why;
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+      why = Mix_GetError();
+    } else {
+      const Bytes probe = silentMp3();
+      SDL_RWops* rw = SDL_RWFromConstMem(probe.data(), static_cast<int>(probe.size()));
+      Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+      if (chunk) Mix_FreeChunk(chunk);
+      else why = Mix_GetError();
+    }
+    if (!why.empty() && !silent) logLine("sound: MP3 sounds cannot be decoded (" + why + "); running silent");
+    silent = !why.empty();
+  }
+
+  void attachDevice() {
+    {
+      std::lock_guard<std::mutex> lock(gMutex);
+      side.queue = &queue;
+      side.deliver = life.bind([this](int channel, std::uint64_t serial) { deliverEnd(channel, serial); });
+      gDevice = &side;
+    }
+    if (Mix_AllocateChannels(kChannels) < kChannels) logLine("sound: the mixer gave fewer than 32 channels");
+    Mix_ChannelFinished(onChannelFinished);
+  }
+
   void start(Mode mode) {
+    // SDL learns the CPU's features once, on first use, without a lock: a picture converted on a
+    // worker at the moment of the first sound conversion here can leave it without SSE2 for
+    // good, and then no sound converts at all. Learn them before any worker runs.
+    SDL_HasSSE2();
+
     std::unique_lock<std::mutex> lock(gMutex);
     const bool deviceTaken = gDevice != nullptr;
     const bool alreadyOpen = gMixerOpens > 0;
     lock.unlock();
 
-    if (mode == Mode::Device && deviceTaken) logLine("sound: the device is already in use; running silent");
+    const bool wantDevice = mode != Mode::Clocked;
+    if (wantDevice && deviceTaken) logLine("sound: the device is already in use; running silent");
     if (mode == Mode::Device && !deviceTaken) {
-      if (initAudio(nullptr) && openMixer()) {
-        device = true;
-      } else {
-        logLine(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
-        quitAudio();
-      }
+      if (openOn(nullptr)) device = true;
+      else logLine(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
     }
-    // Silent runs still decode, so every clip has its true length: on a mixer already open,
-    // else on SDL's dummy driver, which needs no hardware.
-    if (!mixerOpen) {
-      bool ok = (alreadyOpen || SDL_WasInit(SDL_INIT_AUDIO)) ? openMixer() : (initAudio("dummy") && openMixer());
-      if (!ok) {
-        logLine(std::string("sound: cannot decode sounds (") + SDL_GetError() + "); every sound lasts 0 ms");
-        quitAudio();
-      }
-    }
-    if (mixerOpen) Mix_Init(MIX_INIT_MP3);
+    if (!mixerOpen) openForDecoding(alreadyOpen, mode == Mode::DeviceLater);
 
     lock.lock();
     if (mixerOpen) ++gMixerOpens;
-    if (device) {
-      side.queue = &queue;
-      side.deliver = life.bind([this](int channel, std::uint64_t serial) { deliverEnd(channel, serial); });
-      gDevice = &side;
-    }
+    deviceLater = mode == Mode::DeviceLater && !deviceTaken && gMixerOpens == 1;
     lock.unlock();
+    if (mode == Mode::DeviceLater && !deviceTaken && !deviceLater)
+      logLine("sound: the mixer is shared; running silent");
 
-    if (device) {
-      Mix_AllocateChannels(kChannels);
-      Mix_ChannelFinished(onChannelFinished);
+    checkDecoding();
+    if (device) attachDevice();
+  }
+
+  void openDeviceNow() {
+    if (!deviceLater) return;
+    deviceLater = false;
+    {
+      std::lock_guard<std::mutex> decodes(decodeMutex);
+      // Only this Audio holds the mixer (see start), and nothing plays on it yet.
+      const bool wasOpen = mixerOpen;
+      closeMixer();
+      quitAudio();
+      if (openOn(nullptr)) {
+        device = true;
+      } else {
+        logLine(std::string("sound: no audio device (") + SDL_GetError() + "); running silent");
+        openForDecoding(false);
+      }
+      if (wasOpen != mixerOpen) {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gMixerOpens += mixerOpen ? 1 : -1;
+      }
+      checkDecoding();
     }
+    if (device) attachDevice();
+    for (int c = 0; c < kChannels; ++c) {
+      Play& p = plays[static_cast<std::size_t>(c)];
+      if (!p.busy || !p.waiting) continue;
+      p.waiting = false;
+      if (device && !startOnMixer(c)) {
+        // Counts as ended on the next turn, as a sound that cannot play does.
+        p.endMs = clock.nowMs();
+        p.clip = std::make_shared<SoundClip>();
+      }
+    }
+  }
+
+  bool startOnMixer(int channel) {
+    Play& p = plays[static_cast<std::size_t>(channel)];
+    // The channel is ours alone: its earlier play has ended and been delivered, or was halted,
+    // so no finished callback of that play can still read the serial set here.
+    auto index = static_cast<std::size_t>(channel);
+    side.bytesMixed[index].store(0);
+    side.liveSerial[index].store(p.serial);
+    Mix_UnregisterAllEffects(channel);
+    if (Mix_RegisterEffect(channel, countBytes, nullptr, &side.bytesMixed[index]) == 0)
+      logLine(std::string("sound: no position for this sound: ") + Mix_GetError());
+    if (Mix_PlayChannel(channel, p.clip->chunk.get(), p.plays - 1) < 0) {
+      logLine(std::string("sound cannot play: ") + Mix_GetError());
+      side.liveSerial[index].store(0);
+      return false;
+    }
+    return true;
   }
 
   void shutdown() {
@@ -218,6 +330,10 @@ Audio::~Audio() { impl_->shutdown(); }
 
 bool Audio::hasDevice() const { return impl_->device; }
 
+void Audio::openDevice() { impl_->openDeviceNow(); }
+
+void Audio::failDecodes(bool on) { gFailDecodes = on; }
+
 SoundClipPtr Audio::loadFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
@@ -230,7 +346,12 @@ SoundClipPtr Audio::loadFile(const std::filesystem::path& file) {
             std::to_string(AssetFolder::kMaxAssetBytes) + "; not read");
     return nullptr;
   }
-  if (!impl_->mixerOpen) return std::make_shared<SoundClip>();
+  if (gFailDecodes) {
+    logLine("sound file " + file.string() + " cannot be decoded: decoding is switched off");
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> decodes(impl_->decodeMutex);
+  if (!impl_->mixerOpen || impl_->silent) return std::make_shared<SoundClip>();
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) {
     logLine("sound file " + file.string() + " cannot be decoded: " + Mix_GetError());
@@ -244,7 +365,12 @@ SoundClipPtr Audio::loadMemory(const Bytes& bytes) {
     logLine("sound bytes cannot be decoded: " + std::to_string(bytes.size()) + " bytes");
     return nullptr;
   }
-  if (!impl_->mixerOpen) return std::make_shared<SoundClip>();
+  if (gFailDecodes) {
+    logLine("sound bytes cannot be decoded: decoding is switched off");
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> decodes(impl_->decodeMutex);
+  if (!impl_->mixerOpen || impl_->silent) return std::make_shared<SoundClip>();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
@@ -274,19 +400,11 @@ Audio::Channel Audio::play(const SoundClipPtr& clip, int plays, std::function<vo
   p.endMs = p.startMs + clip->lengthMs * plays;
   p.onEnd = std::move(onEnd);
 
-  if (m.device && clip->chunk) {
-    // The channel is ours alone: its earlier play has ended and been delivered, or was halted,
-    // so no finished callback of that play can still read the serial set here.
-    auto index = static_cast<std::size_t>(channel);
-    m.side.bytesMixed[index].store(0);
-    m.side.liveSerial[index].store(p.serial);
-    Mix_UnregisterAllEffects(channel);
-    Mix_RegisterEffect(channel, countBytes, nullptr, &m.side.bytesMixed[index]);
-    if (Mix_PlayChannel(channel, clip->chunk.get(), plays - 1) < 0) {
-      logLine(std::string("sound cannot play: ") + Mix_GetError());
-      m.release(channel);
-      return -1;
-    }
+  if (m.deviceLater && clip->chunk) {
+    p.waiting = true;  // starts when the device opens
+  } else if (m.device && clip->chunk && !m.startOnMixer(channel)) {
+    m.release(channel);
+    return -1;
   }
   return channel;
 }
@@ -294,7 +412,8 @@ Audio::Channel Audio::play(const SoundClipPtr& clip, int plays, std::function<vo
 void Audio::stop(Channel channel) {
   Impl& m = *impl_;
   if (!m.valid(channel) || !m.plays[static_cast<std::size_t>(channel)].busy) return;
-  const bool halt = m.device && m.plays[static_cast<std::size_t>(channel)].clip->chunk;
+  const auto& p = m.plays[static_cast<std::size_t>(channel)];
+  const bool halt = m.device && p.clip->chunk && !p.waiting;
   m.release(channel);
   if (halt) Mix_HaltChannel(channel);  // its finished callback now finds no serial
 }
@@ -314,7 +433,7 @@ double Audio::positionMs(Channel channel) const {
   if (!playing(channel)) return 0;
   const auto& p = m.plays[static_cast<std::size_t>(channel)];
   const double length = p.clip->lengthMs;
-  if (length <= 0) return 0;
+  if (length <= 0 || p.waiting) return 0;
   double elapsed;
   if (m.device && p.clip->chunk) {
     elapsed = static_cast<double>(m.side.bytesMixed[static_cast<std::size_t>(channel)].load()) / p.clip->bytesPerMs;
@@ -336,7 +455,7 @@ void Audio::update() {
     int due = -1;
     for (int c = 0; c < kChannels; ++c) {
       const auto& p = m.plays[static_cast<std::size_t>(c)];
-      if (!p.busy || p.serial >= newest || p.endMs > now) continue;
+      if (!p.busy || p.waiting || p.serial >= newest || p.endMs > now) continue;
       if (m.device && p.clip->chunk) continue;  // the mixer reports these
       if (due < 0) {
         due = c;

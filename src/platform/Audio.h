@@ -20,7 +20,9 @@ using SoundClipPtr = std::shared_ptr<SoundClip>;
 // the app's clock after the clip's length times its plays, so no callback waits forever.
 class Audio {
  public:
-  enum class Mode { Device, Clocked };
+  // DeviceLater decodes at once and opens the device on openDevice(), so a start-up need not
+  // wait for SDL's search for a device before the window.
+  enum class Mode { Device, DeviceLater, Clocked };
   using Channel = int;  // -1: nothing was played
 
   Audio(TaskQueue& mainQueue, const Clock& clock, Mode mode);
@@ -29,6 +31,12 @@ class Audio {
   Audio& operator=(const Audio&) = delete;
 
   bool hasDevice() const;
+  // Main thread. Opens the device of a DeviceLater start, once; sounds asked before it start
+  // now, or, with no device, end on the clock as a silent run's do.
+  void openDevice();
+
+  // For tests: every decode fails (as a broken sound file would) while on. Process-wide.
+  static void failDecodes(bool on);
 
   // The loads may run on a worker thread (the Audio must outlive them); everything else runs on
   // the main thread. A clip decodes to its true length in both modes.

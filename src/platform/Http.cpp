@@ -3,8 +3,12 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -184,6 +188,59 @@ HttpResponse Http::getNow(const HttpRequest& request) {
   }
   if (response.status < 200 || response.status > 299) {
     return fail(static_cast<int>(response.status), "HTTP status " + std::to_string(response.status));
+  }
+  return response;
+}
+
+bool isFileLink(const std::string& url) { return startsWithNoCase(url, "file://"); }
+
+HttpResponse readFileLink(const HttpRequest& request) {
+  HttpResponse response;
+  auto fail = [&](int error, std::string text) {
+    response.error = error;
+    response.errorText = std::move(text);
+    logLine("reading " + request.url + " failed: " + response.errorText);
+    return response;
+  };
+  if (!isFileLink(request.url)) return fail(CURLE_URL_MALFORMAT, "not a file link");
+  std::string rest = request.url.substr(std::string_view("file://").size());
+  if (startsWithNoCase(rest, "localhost/")) rest.erase(0, std::string_view("localhost").size());
+  if (rest.empty() || rest[0] != '/') return fail(CURLE_URL_MALFORMAT, "a file link needs an absolute path");
+  std::string path;
+  for (std::size_t k = 0; k < rest.size(); ++k) {
+    char c = rest[k];
+    if (c == '?' || c == '#') return fail(CURLE_URL_MALFORMAT, "a file link names only a path");
+    if (c == '%') {
+      auto hex = [&](std::size_t at) -> int {
+        if (at >= rest.size()) return -1;
+        const char h = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[at])));
+        return h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : -1;
+      };
+      const int hi = hex(k + 1), lo = hex(k + 2);
+      if (hi < 0 || lo < 0) return fail(CURLE_URL_MALFORMAT, "bad percent escape in the file link");
+      c = static_cast<char>(hi * 16 + lo);
+      k += 2;
+    }
+    if (c == '\0') return fail(CURLE_URL_MALFORMAT, "a NUL in the file link");
+    path += c;
+  }
+  std::error_code ec;
+  const std::filesystem::path file(path);
+  if (!std::filesystem::is_regular_file(file, ec)) return fail(CURLE_FILE_COULDNT_READ_FILE, "no such file");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return fail(CURLE_FILE_COULDNT_READ_FILE, ec.message());
+  if (request.maxBytes > 0 && size > request.maxBytes)
+    return fail(CURLE_FILESIZE_EXCEEDED, "file larger than " + std::to_string(request.maxBytes) + " bytes");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail(CURLE_FILE_COULDNT_READ_FILE, "cannot open the file");
+  response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    response.body.clear();
+    return fail(CURLE_FILE_COULDNT_READ_FILE, "cannot read the file");
+  }
+  if (request.maxBytes > 0 && response.body.size() > request.maxBytes) {  // it grew while read
+    response.body.clear();
+    return fail(CURLE_FILESIZE_EXCEEDED, "file larger than " + std::to_string(request.maxBytes) + " bytes");
   }
   return response;
 }

@@ -50,4 +50,10 @@ class Http {
   std::shared_ptr<std::atomic<bool>> abort_ = std::make_shared<std::atomic<bool>>(false);
 };
 
+// A file:// link ("file:///path", percent-encoded) read as if it were an answer: the file's
+// bytes, or an error with curl's number for a malformed link (3), a missing or unreadable file
+// (37) or one larger than maxBytes (63). Http itself never follows such links.
+bool isFileLink(const std::string& url);
+HttpResponse readFileLink(const HttpRequest& request);
+
 }  // namespace platform

@@ -10,10 +10,13 @@ namespace platform {
 Settings::Settings() {
   // Switches.
   values_["enableAds"] = "true";
+  // How frames reach the screen: auto | gpu | software (see AppOptions::renderer).
+  values_["renderer"] = "auto";
 
   // Remote configuration: the realtime-database base that holds version.json and the
-  // IntervalAndroid.json / IntervalIos.json advert intervals; a bound on each request.
-  values_["remoteBaseUrl"] = "https://nitzi-default-rtdb.firebaseio.com/";
+  // IntervalAndroid.json / IntervalIos.json advert intervals (empty: no remote checks, until a
+  // deployment sets the address of its own database); a bound on each request.
+  values_["remoteBaseUrl"] = "";
   values_["remoteTimeoutMs"] = "15000";
 
   // Store identifiers: the Android package id and the iOS App Store id (placeholder).
@@ -55,12 +58,14 @@ Settings::Settings() {
   values_["shareResult"] = "complete";
   values_["urlOpener"] = "auto";
 
-  // The stereogram viewer's nine pictures in cloud file storage (placeholder bucket and tokens).
-  for (int n = 1; n <= 9; ++n) {
-    values_["stereogram." + std::to_string(n)] =
-        "https://firebasestorage.googleapis.com/v0/b/nitzi-games.appspot.com/o/stereogram%2F" + std::to_string(n) +
-        ".png?alt=media&token=00000000-0000-4000-8000-00000000000" + std::to_string(n);
-  }
+  // The stereogram viewer's nine pictures: the copies in the asset folder ("{assets}" is its
+  // path), or any web address.
+  for (int n = 1; n <= 9; ++n)
+    values_["stereogram." + std::to_string(n)] = "file://{assets}/stereogram/" + std::to_string(n) + ".png";
+
+  // The device maker that counts as the desktop test environment, where Ludo starts at once
+  // with one child and no player-count sheet (scripted runs); none by default.
+  values_["desktopMaker"] = "";
 }
 
 std::string Settings::get(const std::string& key, const std::string& fallback) const {

@@ -9,7 +9,12 @@
 #include "HeadlessRun.h"
 #include "Objects/Dialogs.h"
 #include "Objects/airHocky/AirHocky_Handle.h"
+#include "managers/particleManagerGeneral.h"
+#include "engine/DisplayObjectContainer.h"
+#include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "states/AirHocky.h"
 
@@ -21,6 +26,20 @@ AirHocky& openAirHocky(AppHarness& app) {
   auto* a = dynamic_cast<AirHocky*>(app.game().current_state);
   EXPECT_TRUE(a && app.until([&] { return a->physics.allowCheckCollision; }));
   return *a;
+}
+
+// Where an object comes in the stage's back-to-front drawing order; -1 when it is not on the stage.
+int drawnAt(const engine::DisplayObject& node, const engine::DisplayObject* target, int& n) {
+  if (&node == target) return n;
+  ++n;
+  if (node.isContainer())
+    for (const auto& child : static_cast<const engine::DisplayObjectContainer&>(node).children())
+      if (int at = drawnAt(*child, target, n); at >= 0) return at;
+  return -1;
+}
+int drawnAt(AppHarness& app, const engine::DisplayObject* target) {
+  int n = 0;
+  return drawnAt(*app.runtime->engine->stage(), target, n);
 }
 
 bool onTable(const PuckPhysics& p) {
@@ -286,6 +305,33 @@ TEST(AirHocky, AStrikeScoresTwoFingersPlayAtOnceAndTheSeventhGoalWins) {
   app.game().changeState(Game::MENU_STATE);
   app.frames(120);
   EXPECT_EQ(app.game().whichScreenMI, 0);
+}
+
+TEST(AirHocky, TheTurningGoalSignStaysInFrontOfItsBurst) {
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  AirHocky& a = openAirHocky(app);
+  struct Case {
+    const char* what;
+    double puckX;
+    double signX;
+  } cases[] = {{"a left goal", 1280 - 1, 0.3 * 1280}, {"a right goal", 1, 0.7 * 1280}, {"again", 1, 0.7 * 1280}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    a.physics.movePuck = true;
+    a.physics.puckX = c.puckX;
+    a.physics.puckY = 400;
+    ASSERT_TRUE(app.until([&] { return a.goalSign->visible(); }, 10));
+    EXPECT_DOUBLE_EQ(a.goalSign->x(), c.signX);
+    ASSERT_TRUE(a.prt && a.prt->system());
+    const auto& sparks = *a.prt->system();
+    EXPECT_TRUE(sparks.isEmitting());
+    const int sparksAt = drawnAt(app, &sparks), signAt = drawnAt(app, a.goalSign.get());
+    ASSERT_GE(sparksAt, 0) << "the burst is on the stage";
+    EXPECT_GT(signAt, sparksAt);
+    EXPECT_GT(sparksAt, drawnAt(app, a.puck.get())) << "the burst is still over the table";
+    ASSERT_TRUE(app.until([&] { return a.puck->visible(); }, 120));
+  }
 }
 
 TEST(AirHocky, TwoPlayersFromTheMenuByTouchAndTheGoalSettings) {

@@ -9,6 +9,7 @@
 
 #include "AppHarness.h"
 #include "AssetOverlay.h"
+#include "MainP/General.h"
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "Objects/stickerBookGiftBox.h"
 #include "engine/Button.h"
@@ -548,6 +549,41 @@ TEST(Album, StickerPicturesThatCannotBeReadAreSkippedAndStayToEarn) {
   // Other requests of the album's chain still come: the palette opens.
   app.tap(*a.paletteButton);
   EXPECT_TRUE(app.until([&] { return a.palette != nullptr; }));
+}
+
+TEST(Album, APagePictureThatCannotBeReadLeavesThePageBlankWithWhatItHas) {
+  AssetOverlay assets;
+  assets.truncate("stickerBook/sticker3.png", 60);        // the page being filled, shown first
+  assets.write("stickerBook/sticker2.png", "not a picture");  // a finished page
+  AppHarness app(1024, 768, [&](RuntimeOptions& o) { o.assets = assets.root(); });
+  ASSERT_TRUE(app.startToMenu());
+  Game& game = app.game();
+  const Ids placed = {"25UL", "30DR"};
+  seedPage(game, 3, without(StickersBook::stickersToEarn(3), placed), placed);
+  StickersBook& a = openAlbum(app, false);
+  ASSERT_TRUE(drawn(a)) << "the album is still loading";
+  const auto blank = General::emptyTexture();
+  EXPECT_EQ(a.page->texture(), blank);
+  EXPECT_NEAR(a.page->width(), a.backW, 1e-9);
+  EXPECT_EQ(shownIds(a), sorted(placed));
+  EXPECT_TRUE(a.backArrow->enabled());
+  EXPECT_TRUE(a.nextArrow->enabled());
+
+  struct Step {
+    int page;
+    bool blankPage;
+    Ids stickers;
+  } steps[] = {{2, true, StickersBook::allStickers(2)}, {1, false, StickersBook::allStickers(1)}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.page);
+    app.tap(*a.backArrow);
+    ASSERT_TRUE(app.until([&] { return !a.loading; }));
+    EXPECT_EQ(a.pageShown, step.page);
+    EXPECT_EQ(a.page->texture() == blank, step.blankPage);
+    EXPECT_EQ(shownIds(a), sorted(step.stickers));
+  }
+  app.tap(*a.nextArrow);
+  EXPECT_TRUE(app.until([&] { return !a.loading && a.pageShown == 2; }));
 }
 
 // The album's pages, box and stickers go with it when it is left.

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "AppHarness.h"
@@ -98,6 +100,70 @@ TEST(AnimalCatalogue, EveryPictureNameAndInstructionExistsAndOnlyTheListedAnimal
   EXPECT_EQ(animals, 48);
   for (const char* instruction : Animals::instructions)
     EXPECT_GT(fs::file_size(sound(std::string("animals/instructions/") + instruction)), 1000u) << instruction;
+}
+
+// A young animal a child hears named must not be its parent's picture: another drawing (not the
+// parent's emoji), and pixels that differ over much of the card.
+TEST(AnimalCatalogue, EachYoungAnimalIsAnotherPictureThanItsParent) {
+  const fs::path assets = NITZI_ASSETS_DIR, manifests = fs::path(NITZI_SOURCE_DIR) / "assets/animals";
+  struct Atlas {
+    engine::DecodedImage pixels;
+    std::shared_ptr<engine::TextureAtlas> index;
+    std::map<std::string, nlohmann::json> recipes;
+  };
+  auto load = [&](const std::string& category) {
+    Atlas a;
+    const fs::path base = assets / "animals" / category;
+    auto decoded = engine::Texture::decode(bytesOf(base.string() + ".png"));
+    EXPECT_TRUE(decoded) << category;
+    if (decoded) a.pixels = *decoded;
+    std::ifstream xml(base.string() + ".xml");
+    a.index = engine::TextureAtlas::fromXml(engine::Texture::fromPixels(a.pixels.width, a.pixels.height, a.pixels.pixels),
+                                            std::string(std::istreambuf_iterator<char>(xml), {}));
+    std::ifstream manifest(manifests / (category + ".json"));
+    const auto doc = nlohmann::json::parse(manifest);
+    for (const auto& e : doc["entries"]) a.recipes[e["name"].get<std::string>()] = e["draw"];
+    return a;
+  };
+  const Atlas young = load("babyAnimals"), farm = load("farm"), pets = load("pets"), safari = load("safari");
+  ASSERT_TRUE(young.index && farm.index && pets.index && safari.index);
+  const struct {
+    const char* young;
+    const Atlas* atlas;
+    const char* parent;
+  } pairs[] = {{"calf", &farm, "cow"},      {"chick", &farm, "hen"},      {"duckling", &farm, "duck"},
+               {"foal", &farm, "horse"},    {"lamb", &farm, "sheep"},     {"kitten", &pets, "cat"},
+               {"puppy", &pets, "dog"},     {"lion_cub", &safari, "lion"}};
+  auto emojiOf = [](const nlohmann::json& draw) {
+    std::set<std::string> codes;
+    for (const auto& op : draw)
+      if (op.contains("with") && op["with"].contains("code")) codes.insert(op["with"]["code"].get<std::string>());
+    return codes;
+  };
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.young);
+    ASSERT_TRUE(young.recipes.count(p.young) && p.atlas->recipes.count(p.parent));
+    const auto youngCodes = emojiOf(young.recipes.at(p.young)), parentCodes = emojiOf(p.atlas->recipes.at(p.parent));
+    for (const auto& code : youngCodes) EXPECT_EQ(parentCodes.count(code), 0u) << "the parent's emoji " << code;
+    EXPECT_NE(young.recipes.at(p.young), p.atlas->recipes.at(p.parent));
+    auto a = young.index->getTexture(p.young), b = p.atlas->index->getTexture(p.parent);
+    ASSERT_TRUE(a && b);
+    ASSERT_FALSE(a->rotated() || b->rotated());
+    const auto& ra = a->region();
+    const auto& rb = b->region();
+    ASSERT_EQ(ra.width, rb.width);
+    ASSERT_EQ(ra.height, rb.height);
+    long differing = 0, all = 0;
+    for (int y = 0; y < static_cast<int>(ra.height); ++y)
+      for (int x = 0; x < static_cast<int>(ra.width); ++x, ++all) {
+        const auto pa = young.pixels.pixels[static_cast<std::size_t>((static_cast<int>(ra.y) + y) * young.pixels.width +
+                                                                     static_cast<int>(ra.x) + x)];
+        const auto pb = p.atlas->pixels.pixels[static_cast<std::size_t>((static_cast<int>(rb.y) + y) * p.atlas->pixels.width +
+                                                                        static_cast<int>(rb.x) + x)];
+        if (pa != pb) ++differing;
+      }
+    EXPECT_GT(differing * 10, all) << "pixels differ over a tenth of the card at least";
+  }
 }
 
 TEST(AnimalQuiz, EachOfSixLevelsPlaysAnotherCategoryInTwoRowsOfSquareCells) {

@@ -23,6 +23,7 @@
 #include "platform/Log.h"
 #include "platform/services/Adverts.h"
 #include "services_support.h"
+#include "support/DeclaredPicture.h"
 #include "support/LoopbackHttpServer.h"
 
 extern char** environ;
@@ -237,6 +238,28 @@ TEST(BadInput, ADamagedPictureAndADamagedSoundAreLoggedAndSkippedCleanly) {
   EXPECT_EQ(log.count("damaged.mp3 cannot be decoded"), 1);
   EXPECT_FALSE(game.playSound->mainBusy());
   EXPECT_EQ(app.count("CrashCatch"), 0);
+}
+
+TEST(BadInput, AnAssetPictureDeclaringAHugeSizeIsRefusedWithOneLineAndNoMemory) {
+  testsupport::SdlAllocationWatch watch;
+  AssetOverlay assets;
+  const auto huge = testsupport::pngDeclaring(30000, 30000);
+  assets.write("huge.png", std::string(huge.begin(), huge.end()));
+  LogLines log;
+  AppHarness app(1024, 768, [&](RuntimeOptions& o) { o.assets = assets.root(); });
+  ASSERT_TRUE(app.startToMenu());
+  const std::size_t atMenu = watch.largest();
+  watch.reset();
+  bool failed = false, arrived = false;
+  app.game().utils->loadImage(
+      "GeneralAssets/huge.png", [&](std::shared_ptr<engine::Texture>) { arrived = true; }, [&] { failed = true; });
+  ASSERT_TRUE(app.until([&] { return failed; }));
+  app.frames(3);
+  EXPECT_FALSE(arrived);
+  EXPECT_EQ(log.count("30000x30000"), 1);
+  EXPECT_EQ(log.count("huge.png"), 1);
+  EXPECT_LT(watch.largest(), std::max(atMenu, std::size_t(64) << 20)) << "at the menu: " << atMenu;
+  EXPECT_TRUE(fullMenu(app));
 }
 
 TEST(BadInput, DialogsAreLaidOutAgainWhenTheWindowResizes) {

@@ -78,6 +78,37 @@ TEST_F(CalmCli, TheTappedStereogramFillsTheStageAndARefusedOneGivesTheGridBack) 
   EXPECT_EQ(differing, 0) << "thumbnail 5 at full opacity again";
 }
 
+// A web picture arrives on the frame after its tap however slow the server, so the same script
+// gives the same screenshot every time; the shot is taken before a 300 ms answer could come
+// by the wall clock.
+TEST_F(CalmCli, AScriptWithAWebPictureRepeatsExactly) {
+  LoopbackHttpServer server;
+  auto bytes = engine::Bitmap(6, 4, std::vector<std::uint32_t>(24, 0xFF22AA44)).encodePng();
+  server.set("/5.png", {200, std::string(bytes.begin(), bytes.end()), 300, "image/png"});
+  AppHarness app(1280, 800);
+  const MenuPlaces menu = menuPlaces(app, "4", "stereogram");
+  app.tap(menu.game.x, menu.game.y);
+  ASSERT_TRUE(app.until([&] {
+    auto* s = dynamic_cast<Stereogram*>(app.game().current_state);
+    return s && s->buttons.size() == 9;
+  }));
+  const Point five = middle(*dynamic_cast<Stereogram&>(*app.game().current_state).buttons[4]);
+  std::string shots[2];
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    fs::remove_all(dir_ / "storage");
+    const std::string name = "shot" + std::to_string(k) + ".png";
+    const std::string script =
+        tap(60, menu.age) + tap(80, menu.game) + tap(140, five) + "145 screenshot " + path(name) + "\n";
+    ASSERT_TRUE(run(script, "--set stereogram.5=" + server.base() + "5.png", 150)) << output_;
+    EXPECT_GT(share(shot(name), 100, 100, 1180, 600, 0x22AA44), 0.99);
+    shots[k] = fileText(dir_ / name);
+  }
+  ASSERT_FALSE(shots[0].empty());
+  EXPECT_EQ(shots[0], shots[1]);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST_F(CalmCli, PipeTapsBlowBubblesWithNoBannerAndTheBannerIsBackOnTheMenu) {
   AppHarness app(1280, 800);
   const MenuPlaces menu = menuPlaces(app, "1", "relax");

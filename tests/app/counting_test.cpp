@@ -147,6 +147,20 @@ TEST(Counting, ARoundEndsWithTheFinaleAndANewAnimalAtTheEasiestBoard) {
   EXPECT_FALSE(app.until([&] { return app.game().playSound->mainBusy(); }, 5)) << "the question only on a visit's first board";
 }
 
+TEST(Counting, WithNoSoundThatDecodesARoundStillEndsWithTheFinale) {
+  EveryDecodeFails failing;
+  AppHarness app;
+  ASSERT_TRUE(app.startToMenu());
+  Count& c = openFromMenu(app);
+  for (int i = 0; i < c.setan->finaleAt(); ++i) {
+    ASSERT_TRUE(app.until([&] { return c.allowClick; })) << "answer " << i;
+    answerRight(app, c);
+  }
+  ASSERT_TRUE(app.until([&] { return app.count("count", "Finish") == 1; }, 1500));
+  ASSERT_TRUE(app.until([&] { return boardReady(app); }));
+  EXPECT_EQ(c.countLevelSuccess, 0);
+}
+
 TEST(Counting, TheRoundWaitsForItsAdvertAndNoOtherAdvertResumesIt) {
   AppHarness app;
   ASSERT_TRUE(app.startToMenu());
@@ -192,5 +206,32 @@ TEST(Counting, LeavingDuringAStepOrTheFinaleIsClean) {
     EXPECT_EQ(app.game().current_state, nullptr);
     EXPECT_EQ(counting::ta, nullptr);
     EXPECT_EQ(app.count("count", "Finish"), 0);
+  }
+}
+
+// The walking strip's tiled ground runs from the stage's left edge to its right one on every
+// stage shape, the widest phones included (the strip's box is 5:1, narrower than they are).
+TEST(Counting, TheTiledStripCoversTheStageFromEdgeToEdge) {
+  for (const auto& size : {std::array<int, 2>{1024, 768}, {1280, 800}, {1920, 1080}, {2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    AppHarness app(size[0], size[1]);
+    ASSERT_TRUE(app.startToMenu());
+    Count* c = &openFromMenu(app);
+    // The animal is drawn at random; the mouse and the rabbit walk on tiles.
+    for (int tries = 0; tries < 12 && c->setan->which != SetAnimation::kMouse && c->setan->which != SetAnimation::kRabbit;
+         ++tries) {
+      app.back();
+      ASSERT_TRUE(backOnMenuAndSettled(app));
+      c = &openFromMenu(app);
+    }
+    ASSERT_TRUE(c->setan->which == SetAnimation::kMouse || c->setan->which == SetAnimation::kRabbit);
+    double left = 1e9, right = -1e9;
+    for (const auto& tile : c->setan->backgrounds) {
+      const auto b = tile->getBounds(nullptr);
+      left = std::min(left, b.x);
+      right = std::max(right, b.x + b.width);
+    }
+    EXPECT_LE(left, 0);
+    EXPECT_GE(right, size[0]);
   }
 }

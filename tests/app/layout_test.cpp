@@ -84,3 +84,41 @@ TEST(Layout, FlipStringReversesCharactersNotBytes) {
   EXPECT_EQ(layout::flipString(" צבעים"), "םיעבצ ");
   EXPECT_EQ(layout::flipString(layout::flipString("מה חסר בתמונה?")), "מה חסר בתמונה?");
 }
+
+TEST(Layout, FitBoxLeavesAFittingBoxAndScalesAboutTheMiddleThenShiftsInside) {
+  struct Case {
+    const char* what;
+    layout::Box box, area;
+    double scale, x, y;  // the fitted box's corner
+  } cases[] = {
+      {"fits", {10, 10, 100, 50}, {0, 0, 200, 100}, 1, 10, 10},
+      {"too tall: half the size about its middle, then up to the top", {50, 0, 100, 200}, {0, 0, 200, 100}, 0.5, 75, 0},
+      {"too wide, hangs off the left", {-40, 0, 400, 50}, {0, 0, 200, 100}, 0.5, 0, 12.5},
+      {"fits in size, off the bottom", {0, 80, 100, 50}, {0, 0, 200, 100}, 1, 0, 50},
+      {"a degenerate area changes nothing", {0, 0, 100, 50}, {0, 0, 0, 100}, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const layout::Fit f = layout::fitBox(c.box, c.area);
+    EXPECT_DOUBLE_EQ(f.scale, c.scale);
+    const double w = c.box.width * f.scale, h = c.box.height * f.scale;
+    const double x = c.box.x + (c.box.width - w) / 2 + f.dx, y = c.box.y + (c.box.height - h) / 2 + f.dy;
+    EXPECT_DOUBLE_EQ(x, c.x);
+    EXPECT_DOUBLE_EQ(y, c.y);
+    if (c.area.width > 0) {
+      EXPECT_GE(x, c.area.x);
+      EXPECT_LE(x + w, c.area.x + c.area.width + 1e-9);
+      EXPECT_LE(y + h, c.area.y + c.area.height + 1e-9);
+    }
+  }
+}
+
+TEST(Layout, FittedWidthKeepsTheStageWidthWhereTheLayoutFits) {
+  // A layout 0.5 of its width high, in 500 px of height.
+  EXPECT_EQ(layout::fittedWidth(900, 500, 0.5), 900);
+  EXPECT_EQ(layout::fittedWidth(1000, 500, 0.5), 1000);
+  EXPECT_DOUBLE_EQ(layout::fittedWidth(2340, 500, 0.5), 1000);
+  // No height to go on: the stage's width.
+  EXPECT_EQ(layout::fittedWidth(800, 0, 0.5), 800);
+  EXPECT_EQ(layout::fittedWidth(800, 500, 0), 800);
+}

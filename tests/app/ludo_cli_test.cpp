@@ -36,10 +36,10 @@ TEST_F(LudoCli, TwoChildrenChosenOnTheSheetAndATapOnBluesDiceRolls) {
   // Where the sheet's second choice and blue's dice stand, measured in the harness at this size.
   std::array<double, 2> choice{}, dice{};
   {
-    AppHarness app(1280, 800, [](RuntimeOptions& o) { o.settings.set("deviceMaker", "Android"); });
+    AppHarness app(1280, 800);
     ASSERT_TRUE(app.tapMenuGame("5", "ludo"));
     ASSERT_TRUE(app.until([&] { return !app.game().dialogs().open().empty(); }));
-    const engine::Button* two = buttonWithText(*app.runtime->engine->stage(), "2");
+    const engine::Button* two = buttonWithText(*app.runtime->engine->stage(), "2 👤👤");
     ASSERT_TRUE(two);
     choice = middle(*two);
     app.tap(choice[0], choice[1]);
@@ -53,7 +53,7 @@ TEST_F(LudoCli, TwoChildrenChosenOnTheSheetAndATapOnBluesDiceRolls) {
     script << "60 tap 998 137\n90 tap 169 340\n200 tap " << choice[0] << " " << choice[1] << "\n";
     if (rollTheDice) script << "260 tap " << dice[0] << " " << dice[1] << "\n";
     std::ofstream(dir_ / "input.txt") << script.str();
-    return clisupport::runNitzi(common() + " --set deviceMaker=Android --size 1280x800 --frames 340 --input " +
+    return clisupport::runNitzi(common() + " --size 1280x800 --frames 340 --input " +
                                 (dir_ / "input.txt").string() + " --screenshot " + (dir_ / name).string());
   };
   const auto still = play(false, "still.png");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,12 +182,13 @@ Ludo* openLudo(AppHarness& app) {
   return l;
 }
 
-void androidDevice(RuntimeOptions& o) { o.settings.set("deviceMaker", "Android"); }
+// The desktop test environment skips the sheet: one child plays, as scripted runs need.
+void desktopTest(RuntimeOptions& o) { o.settings.set("desktopMaker", "Linux"); }
 
 }  // namespace
 
-TEST(LudoScreen, OnTheDesktopOneChildPlaysBlueAgainstThreeComputersWithoutASheet) {
-  AppHarness app(1024, 640);
+TEST(LudoScreen, InTheDesktopTestEnvironmentOneChildPlaysBlueAgainstThreeComputersWithoutASheet) {
+  AppHarness app(1024, 640, desktopTest);
   Ludo* l = openLudo(app);
   ASSERT_TRUE(l);
   EXPECT_EQ(app.game().whichScreenMI, Game::LUDO);
@@ -201,24 +203,42 @@ TEST(LudoScreen, OnTheDesktopOneChildPlaysBlueAgainstThreeComputersWithoutASheet
   EXPECT_DOUBLE_EQ(l->boardWH, app.game().stageH - app.game().admobHeight);
 }
 
-TEST(LudoScreen, TheSheetCountsHumansAndADismissalCountsOne) {
-  {
-    AppHarness app(1024, 640, androidDevice);
+// With the settings a parent has, on this desktop as on a phone.
+TEST(LudoScreen, TheSheetOpensFromTheMenuAndCountsTheHumansChosen) {
+  struct Case {
+    int choice;
+    std::vector<std::string> colours;  // of the pawns, four each
+    std::vector<std::string> players;
+    const char* event;
+  };
+  const std::vector<Case> cases = {
+      {1, {"blue", "green"}, {"human", "human"}, "Human P 2"},
+      {2, {"blue", "red", "green"}, std::vector<std::string>(3, "human"), "Human P 3"},
+      {3, {"blue", "red", "green", "yellow"}, std::vector<std::string>(4, "human"), "Human P 4"},
+      {0, {"blue", "red", "green", "yellow"}, {"human", "computer", "computer", "computer"}, "Human P 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    AppHarness app(1024, 640);
     Ludo* l = openLudo(app);
     ASSERT_TRUE(l);
+    EXPECT_FALSE(app.game().runingOnEmulator);
     ASSERT_EQ(app.game().dialogs().open().size(), 1u);
     const auto sheet = app.game().dialogs().open().front();
     EXPECT_EQ(sheet.title, "כמה שחקנים מעוניינים לשחק?");
     EXPECT_EQ(sheet.buttons, (std::vector<std::string>{"1 👤", "2 👤👤", "3 👤👤👤", "4 👤👤👤👤"}));
     EXPECT_TRUE(l->pawns.empty());
-    ASSERT_TRUE(app.game().dialogs().choose(2));
-    EXPECT_EQ(app.count("Ludo", "Human P 3"), 1);
-    EXPECT_EQ(l->playersHumanOrComputer, std::vector<std::string>(3, "human"));
-    EXPECT_EQ(l->pawns.size(), 12u);
-    EXPECT_EQ(l->pawns[8].whichColor, "green");
+    EXPECT_FALSE(l->cube) << "nothing starts before the choice";
+    ASSERT_TRUE(app.game().dialogs().choose(c.choice));
+    EXPECT_EQ(app.count("Ludo"), 1);
+    EXPECT_EQ(app.count("Ludo", c.event), 1);
+    EXPECT_EQ(l->playersHumanOrComputer, c.players);
+    ASSERT_EQ(l->pawns.size(), 4 * c.colours.size());
+    for (std::size_t i = 0; i < l->pawns.size(); ++i) EXPECT_EQ(l->pawns[i].whichColor, c.colours[i / 4]) << i;
+    EXPECT_TRUE(l->cube);
   }
   {
-    AppHarness app(1024, 640, androidDevice);
+    AppHarness app(1024, 640);
     Ludo* l = openLudo(app);
     ASSERT_TRUE(l);
     app.back();  // the back key closes the sheet without a choice
@@ -230,18 +250,21 @@ TEST(LudoScreen, TheSheetCountsHumansAndADismissalCountsOne) {
 }
 
 TEST(LudoScreen, LeavingWithTheSheetOpenClosesItAndStartsNothing) {
-  AppHarness app(1024, 640, androidDevice);
+  AppHarness app(1024, 640);
   ASSERT_TRUE(openLudo(app));
   ASSERT_EQ(app.game().dialogs().open().size(), 1u);
+  // Home, as a parent would tap it with the sheet up: the sheet goes, and so does the game.
   app.game().backToMenu();
   EXPECT_TRUE(app.game().dialogs().open().empty());
   EXPECT_EQ(app.game().current_state, nullptr);
   app.frames(5);
   EXPECT_EQ(app.count("Ludo"), 0);
+  EXPECT_EQ(app.count("ludo"), 0);
+  EXPECT_EQ(app.game().whichScreenMI, 0);
 }
 
 TEST(LudoScreen, ARollShowsTwentyFacesNeverOneTwiceAndDecidesOnFrame41) {
-  AppHarness app(1024, 640);
+  AppHarness app(1024, 640, desktopTest);
   Ludo* l = openLudo(app);
   ASSERT_TRUE(l && l->cube);
   l->clickOnTheDice();
@@ -263,7 +286,7 @@ TEST(LudoScreen, ARollShowsTwentyFacesNeverOneTwiceAndDecidesOnFrame41) {
 }
 
 TEST(LudoScreen, ACaptureElevenPastTheStartWalksBackInTwelveStepsThenTheCapturerRollsAgain) {
-  AppHarness app(1024, 640);
+  AppHarness app(1024, 640, desktopTest);
   Ludo* l = openLudo(app);
   ASSERT_TRUE(l && l->cube);
   app.frames(2);
@@ -296,7 +319,7 @@ TEST(LudoScreen, ACaptureElevenPastTheStartWalksBackInTwelveStepsThenTheCapturer
 }
 
 TEST(LudoScreen, TheLastPawnHomeEndsTheGameAndANewGameBeginsAtTheBases) {
-  AppHarness app(1024, 640);
+  AppHarness app(1024, 640, desktopTest);
   Ludo* l = openLudo(app);
   ASSERT_TRUE(l && l->cube);
   app.frames(2);
@@ -320,7 +343,7 @@ TEST(LudoScreen, TheLastPawnHomeEndsTheGameAndANewGameBeginsAtTheBases) {
 TEST(LudoScreen, LeavingInEveryPhaseLeavesNothingRunning) {
   for (int phase = 0; phase < 4; ++phase) {
     SCOPED_TRACE(phase);
-    AppHarness app(800, 500);
+    AppHarness app(800, 500, desktopTest);
     Ludo* l = openLudo(app);
     ASSERT_TRUE(l && l->cube);
     if (phase >= 1) l->clickOnTheDice();
@@ -331,7 +354,50 @@ TEST(LudoScreen, LeavingInEveryPhaseLeavesNothingRunning) {
   }
 }
 
-TEST(DialogFont, CharactersNoFontHasAreLeftOut) {
+TEST(DialogFont, CharactersNeitherAFontNorAnEmojiPictureDrawsAreLeftOut) {
+  engine::systemfont::setEmojiFolder("");
   EXPECT_EQ(engine::systemfont::drawable("2 👤👤", "Noto Sans Hebrew", true), "2 ");
   EXPECT_EQ(engine::systemfont::drawable("כמה 3", "Noto Sans Hebrew", true), "כמה 3");
+  engine::systemfont::setEmojiFolder(std::string(NITZI_ASSETS_DIR) + "/emoji");
+  EXPECT_EQ(engine::systemfont::drawable("2 👤👤", "Noto Sans Hebrew", true), "2 👤👤");
+  EXPECT_EQ(engine::systemfont::drawable("4 🐼", "Noto Sans Hebrew", true), "4 ");
+}
+
+namespace {
+
+// Buttons on the stage by their label.
+const engine::Button* labelled(const engine::DisplayObjectContainer& c, const std::string& text) {
+  for (const auto& child : c.children()) {
+    if (auto* b = dynamic_cast<const engine::Button*>(child.get()); b && b->text() == text) return b;
+    if (auto* inner = dynamic_cast<const engine::DisplayObjectContainer*>(child.get()))
+      if (auto* found = labelled(*inner, text)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Each choice shows as many player figures as it counts, in the picture's own blue (#269).
+TEST(DialogFont, TheSheetsChoicesShowTheirPlayerFigures) {
+  AppHarness app(1024, 640);
+  ASSERT_TRUE(openLudo(app));
+  ASSERT_EQ(app.game().dialogs().open().size(), 1u);
+  const engine::Bitmap shot = app.runtime->engine->drawToBitmap();
+  std::vector<int> figures;
+  for (const char* label : {"1 👤", "2 👤👤", "3 👤👤👤", "4 👤👤👤👤"}) {
+    SCOPED_TRACE(label);
+    const engine::Button* button = labelled(*app.runtime->engine->stage(), label);
+    ASSERT_TRUE(button);
+    const auto b = button->getBounds(nullptr);
+    int blue = 0;
+    for (int y = static_cast<int>(b.y); y < b.y + b.height; ++y)
+      for (int x = static_cast<int>(b.x); x < b.x + b.width; ++x) {
+        const std::uint32_t p = shot.rgb(x, y);
+        blue += std::abs(int(p >> 16) - 0x22) <= 12 && std::abs(int((p >> 8) & 0xFF) - 0x66) <= 12 &&
+                std::abs(int(p & 0xFF) - 0x99) <= 12;
+      }
+    figures.push_back(blue);
+  }
+  ASSERT_GT(figures[0], 100);
+  for (int n = 2; n <= 4; ++n) EXPECT_NEAR(figures[static_cast<std::size_t>(n - 1)], n * figures[0], 0.1 * n * figures[0]) << n;
 }

@@ -229,7 +229,7 @@ TEST(DragToPartner, ShadowsShowOnlyTheTopPieceAndTheFiftyFifthEntryEmptiesTheLis
   ASSERT_TRUE(app.startToMenu());
   Game& game = app.game();
   StoredArray full;
-  for (int i = 0; i < 54; ++i) full.dense.push_back(StoredValue(static_cast<std::int32_t>(i)));
+  for (int i = 0; i < 54; ++i) full.dense.emplace_back(static_cast<std::int32_t>(i));
   game.rt->writeObjectArray(full, "doneShadows");
   game.rt->writeObject(10, "saveGameShadows");
   auto& s = static_cast<Shadow&>(open(app, "shadow"));
@@ -256,7 +256,7 @@ TEST(DragToPartner, TheFortyFirstEntrySendsTheEventAndTheFirstAdvertComesAtTheFo
   ASSERT_TRUE(app.startToMenu());
   Game& game = app.game();
   StoredArray full;
-  for (int i = 0; i < 40; ++i) full.dense.push_back(StoredValue(static_cast<std::int32_t>(i % 40)));
+  for (int i = 0; i < 40; ++i) full.dense.emplace_back(static_cast<std::int32_t>(i % 40));
   game.rt->writeObjectArray(full, "donePuzzles");
   game.rt->writeObject(5, "saveGameMatching");
   DragToPartner& s = open(app, "matching");

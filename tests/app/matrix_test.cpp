@@ -111,6 +111,26 @@ TEST(MatrixPuzzles, AWrongChoiceVisitsTheCellAndReturnsAndARightOneBringsTheNext
   EXPECT_EQ(app.count("matrix"), 0);
 }
 
+// All 23 puzzles by touch, through the level breaks' jingles, back to the first.
+TEST(MatrixPuzzles, WithNoSoundThatDecodesEveryPuzzleIsPlayedToTheEnd) {
+  EveryDecodeFails failing;
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  tapMenuGame(app, "3", "matrix");
+  for (int n = 1; n <= 23; ++n) {
+    ASSERT_TRUE(app.until([&] {
+      if (interstitialShowing(app)) app.runtime->adView->closeInterstitial();
+      return puzzleShown(app, n);
+    }, 900)) << "puzzle " << n;
+    Matrix& m = *currentScreen<Matrix>(app);
+    app.tap(choice(m, wrongLetter(m)));
+    ASSERT_TRUE(app.until([&] { return m.allowTouch; }, 300)) << "after try again, puzzle " << n;
+    app.tap(choice(m, rightLetter(m)));
+  }
+  EXPECT_TRUE(app.until([&] { return puzzleShown(app, 1); }, 900));
+  EXPECT_EQ(app.count("matrix"), 5) << "after 4, 8, 12, 16 and 20";
+}
+
 TEST(MatrixPuzzles, LevelBreaksFollowPuzzlesFourToTwentyAndTwentyThreeWrapsToOne) {
   AppHarness app(1280, 800);
   ASSERT_TRUE(app.startToMenu());

@@ -1,6 +1,8 @@
 // The listening-memory monsters.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "AppHarness.h"
@@ -115,6 +117,28 @@ TEST(Monsters, AChildFindsTheMonsterByItsSoundAfterTheJumps) {
   EXPECT_TRUE(app.until([&] { return game.playSound->callbackBusy(); }, 30));
 }
 
+// Six prizes by touch, the instruction and every monster's sound failing, and on to the next level.
+TEST(Monsters, WithNoSoundThatDecodesALevelIsPlayedToItsEnd) {
+  EveryDecodeFails failing;
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  tapMenuGame(app, "3", "monsters");
+  ASSERT_TRUE(app.until([&] {
+    auto* m = currentScreen<Monsters>(app);
+    return m && m->ta && m->monstersArray.size() == 2;
+  }));
+  Monsters& m = *currentScreen<Monsters>(app);
+  const int level = m.numberOfPossibleMonsters;
+  for (int prize = 1; prize <= 6; ++prize) {
+    ASSERT_TRUE(app.until([&] { return m.allowTouch; }, 600)) << "prize " << prize;
+    tapMonster(app, m, monsterOfKind(m, m.theOne));
+    ASSERT_TRUE(app.until([&] { return m.prizesCount == prize % 6 || m.numberOfPossibleMonsters > level; }, 300))
+        << "prize " << prize;
+  }
+  EXPECT_TRUE(app.until([&] { return m.numberOfPossibleMonsters == level + 1 && m.allowTouch; }, 900));
+  EXPECT_EQ(app.count("MONSTERS", "FINISH"), 1);
+}
+
 // The last prize is found while the question still plays on the callback channel.
 TEST(Monsters, AQuickLastAnswerStillHearsEndLevelAndGoesToTheNextLevelOnce) {
   AppHarness app(1280, 800);
@@ -159,5 +183,38 @@ TEST(Monsters, LeavingDuringTheJumpsOrTheJingleLeavesNothingBehind) {
       app.frames(1);
       ASSERT_FALSE(game.playSound->mainBusy() || game.playSound->callbackBusy()) << i;
     }
+  }
+}
+
+// The scenery of the meadow (every picture drawn on it) stays off the eight places where the
+// monsters stand, at the stage shapes of a tablet and a wide phone.
+TEST(Monsters, NoSceneryStandsOnAHidingPlace) {
+  std::ifstream in(std::string(NITZI_SOURCE_DIR) + "/assets/monsters/pictures.json");
+  const auto doc = nlohmann::json::parse(in);
+  const nlohmann::json* back = nullptr;
+  for (const auto& e : doc["entries"])
+    if (e["name"] == "D1backGround.png") back = &e;
+  ASSERT_TRUE(back);
+  const double pictureW = (*back)["size"][0], pictureH = (*back)["size"][1];
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1024, 768}, {1280, 800}, {2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    AppHarness app(w, h);
+    ASSERT_TRUE(app.startToMenu());
+    Monsters& m = openMonsters(app);
+    ASSERT_EQ(m.spots.size(), 8u);
+    int pictures = 0;
+    for (const auto& op : (*back)["draw"]) {
+      if (op["op"] != "emoji") continue;
+      ++pictures;
+      const double sx = m.backImg->width() / pictureW, sy = m.backImgH / pictureH;
+      const double x0 = op["x"].get<double>() * sx, x1 = x0 + op["w"].get<double>() * sx;
+      const double y0 = m.backImgY + op["y"].get<double>() * sy, y1 = y0 + op["h"].get<double>() * sy;
+      for (std::size_t place = 0; place < m.spots.size(); ++place) {
+        const auto& s = m.spots[place];
+        const bool apart = x1 <= s[0] || s[0] + m.monsterHW <= x0 || y1 <= s[1] || s[1] + m.monsterHW <= y0;
+        EXPECT_TRUE(apart) << "emoji " << op["code"] << " on place " << place;
+      }
+    }
+    EXPECT_GE(pictures, 3);
   }
 }

@@ -65,9 +65,11 @@ TEST(PaintLayout, BoardAndShareCropForWideAndSquareStagesWithAndWithoutTheAdvert
   const Case cases[] = {
       {2340, 1080, 108, 939.6, 1226.1, 556.9, 52.3, {668, 137, 1067, 827}},
       {2340, 1080, 1, 918.0, 1197.9, 571.0, 52.3, {-1, -1, -1, -1}},
-      {2048, 1536, 153, 1230.0, 1605.1, 228.0, 74.4, {-1, -1, -1, -1}},
-      // A 1.4 stage counts as narrow: the board keeps to the left.
-      {1400, 1000, 1, 750.0, 978.7, 155.8, 48.4, {-1, -1, -1, -1}},
+      // On 4:3 the row of arrows and outline is narrowed about its middle to fit the width.
+      {2048, 1536, 153, 1148.2, 1498.3, 229.1, 74.4, {-1, -1, -1, -1}},
+      // A 1.4 stage counts as narrow: the board keeps to the left, only as far as the left
+      // arrow stays on the stage.
+      {1400, 1000, 1, 750.0, 978.7, 167.8, 48.4, {-1, -1, -1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + " A=" + std::to_string(c.A));
@@ -90,9 +92,27 @@ TEST(PaintLayout, BoardAndShareCropForWideAndSquareStagesWithAndWithoutTheAdvert
   }
 }
 
+// The picture arrows on both sides of the outline lie on the stage, and a board that fits is
+// left as it was.
+TEST(PaintLayout, TheArrowsAndTheOutlineFitTheStageWidth) {
+  for (auto [W, H, A] : {std::array<double, 3>{1024, 768, 76}, {1280, 800, 80}, {1920, 1080, 108},
+                         {2340, 1080, 108}, {2048, 1536, 153}, {1000, 1000, 1}}) {
+    SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+    const auto b = paintlayout::board(W, H, A);
+    const double left = paintlayout::outlineX(b, W) - paintlayout::arrowWidth(b, W);
+    const double right = paintlayout::outlineX(b, W) + paintlayout::kOutlineWidth * b.width + paintlayout::arrowWidth(b, W);
+    EXPECT_GE(left, -1e-6);
+    EXPECT_LE(right, W + 1e-6);
+    EXPECT_LE(b.scale, 1);
+    if (W == 1920) {
+      EXPECT_EQ(b.scale, 1);
+    }
+  }
+}
+
 TEST(PaintLayout, ACropOffTheSnapshotIsOpaqueWhiteThereAndNeverReadsOutside) {
-  // On a square stage the crop reaches past the stage's right edge.
-  const auto b = paintlayout::board(1000, 1000, 1);
+  // A board whose crop reaches past the stage's right edge.
+  const paintlayout::Board b{111.308594, 48.412326, 978.7014, 750};
   const auto r = paintlayout::shareCrop(b);
   ASSERT_GT(r.x + r.width, 1000);
   std::vector<std::uint32_t> px(1000u * 1000u, 0x00336699u);  // clear pixels, as a drawing may leave
@@ -262,7 +282,7 @@ TEST(Paint, APalettePickReadsTheStageAndAfterPatternModeNewLayersKeepThePickedCo
   EXPECT_EQ(app.count("paintPallete", "OpenPalleteFirst"), 1);
   ASSERT_TRUE(app.until([&] { return s.pallete != nullptr; }));
   // 0.98 of the board's width, and its height lowered to a ratio of at least 2.4.
-  EXPECT_EQ(s.pallete->width(), std::trunc(0.98 * s.boardW));
+  EXPECT_NEAR(s.pallete->width(), std::trunc(0.98 * s.boardW), 1e-6);
   EXPECT_GE(s.pallete->width() / s.pallete->height(), 2.4);
   EXPECT_LT(s.pallete->width() / (s.pallete->height() + 1), 2.4);
   EXPECT_TRUE(s.pallete->visible());

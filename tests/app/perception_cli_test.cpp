@@ -59,7 +59,7 @@ S* openInProcess(AppHarness& app, const std::pair<Point, Point>& menu, Ready rea
 
 // The button of the topmost dialog with this label.
 Point dialogButton(AppHarness& app, const std::string& label) {
-  auto& stage = *engine::Engine::current()->stage();
+  auto& stage = *app.runtime->engine->stage();
   std::function<const engine::Button*(const engine::DisplayObjectContainer&)> find =
       [&](const engine::DisplayObjectContainer& c) -> const engine::Button* {
     for (int i = c.numChildren() - 1; i >= 0; --i) {

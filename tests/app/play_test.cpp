@@ -223,6 +223,30 @@ TEST(PlayQuiz, AChildFinishesAPictureFromTheMenuAndTheNextOneStarts) {
   EXPECT_EQ(answerRight(app, p), 1);
 }
 
+TEST(PlayQuiz, WithNoSoundThatDecodesAChildStillFinishesAPictureAndGetsTheNext) {
+  EveryDecodeFails failing;
+  AppHarness app(1280, 800);
+  ASSERT_TRUE(app.startToMenu());
+  tapMenuGame(app, "1", "colors");
+  auto open = [&] {
+    Play* p = quiz(app);
+    return p && p->phase == Play::Phase::Answering && p->buildPuzzle && p->buildPuzzle->piecesReady() && p->allowClick;
+  };
+  ASSERT_TRUE(app.until(open)) << "the instruction that cannot play does not hold the first tap";
+  Play& p = *quiz(app);
+  const double firstPicture = p.puzzleNumber;
+  for (int n = 1; n <= 16; ++n) {
+    ASSERT_TRUE(app.until([&] { return p.allowClick; })) << "answer " << n;
+    app.tap(*buttonNamed(p, p.rightTexture).buttonplay);
+    ASSERT_EQ(p.countLevelSuccess, n);
+  }
+  ASSERT_TRUE(app.until([&] {
+    if (interstitialShowing(app)) app.runtime->adView->closeInterstitial();
+    return open() && p.puzzleNumber != firstPicture && p.countLevelSuccess == 0;
+  }, 1500));
+  EXPECT_EQ(app.count("colors", "finish_Puzzle"), 1);
+}
+
 TEST(PlayQuiz, PicturesWithATalkingAnimalEndWithItAndTheOthersWithTheBurst) {
   AppHarness app(1280, 800);
   ASSERT_TRUE(app.startToMenu());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -346,6 +347,42 @@ TEST(Races, TheSinglePictureStandsOnceAndTheLabelCellsStayEmpty) {
   }));
   EXPECT_EQ(currentScreen<FindImageNoCopy>(app)->stageTxt->text(), "Stage 6");
   EXPECT_NE(game.playSound->lastMainRequest(), "findImageNoCopy");
+}
+
+TEST(Races, AStoredStageAtTheLimitsGivesASaneStageAndASaneStoredValueAfterAFind) {
+  const int top = FindImageNoCopy::kLargestStage;
+  struct Case {
+    const char* what;
+    double stored;
+    int stage, storedAfter;
+  } cases[] = {
+      {"the largest integer", 2147483647, top, top},
+      {"the largest stage", top, top, top},
+      {"one below it", top - 1, top - 1, top},
+      {"minus one", -1, 1, 2},
+      {"1e300", 1e300, top, top},
+      {"NaN", std::numeric_limits<double>::quiet_NaN(), 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppHarness app(640, 480);
+    ASSERT_TRUE(app.startToMenu());
+    app.game().rt->writeObjectNumber(c.stored, "findOneImageNoCopyStage");
+    ASSERT_TRUE(app.tapGameOnMenu("3", "findOneImageNoCopy"));
+    ASSERT_TRUE(app.until([&] {
+      return currentScreen<FindImageNoCopy>(app) && !currentScreen<FindImageNoCopy>(app)->decided;
+    }));
+    FindImageNoCopy& f = *currentScreen<FindImageNoCopy>(app);
+    EXPECT_EQ(f.stageTxt->text(), "Stage " + std::to_string(c.stage));
+    for (auto& b : f.boards.buttons)
+      if (b->name() == f.theRightImage) {
+        app.tap(*b);
+        break;
+      }
+    EXPECT_EQ(f.totalSuccess, 1);
+    EXPECT_EQ(app.game().rt->readObject("findOneImageNoCopyStage"), c.storedAfter);
+    EXPECT_EQ(f.stageTxt->text(), "Stage " + std::to_string(c.storedAfter));
+  }
 }
 
 TEST(Races, EveryCharacterFaceAndSoundExists) {

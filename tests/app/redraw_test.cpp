@@ -1,6 +1,7 @@
 // Frames that redraw only what changed show exactly what a whole redraw shows, over real screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "AppHarness.h"
@@ -11,6 +12,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/RenderSupport.h"
 #include "managers/PlayGenericSound.h"
 #include "states/Menu.h"
 #include "states/Play.h"
@@ -18,8 +20,9 @@
 
 namespace {
 
-// Steps the app a frame at a time, and after every frame draws it the partial way, then whole,
-// and compares the two pictures.
+// Steps the app a frame at a time, and after every frame draws it the partial way, presents it,
+// then draws it whole, and compares the two pictures. On the window's surface the whole picture
+// is also compared with the stage drawn as the other path draws it, into a picture of its own.
 class Compared {
  public:
   explicit Compared(AppHarness& app) : app_(app), engine_(*app.runtime->engine) {}
@@ -42,35 +45,84 @@ class Compared {
   int framesCompared() const { return compared_; }
   int partialFrames() const { return partial_; }
   int wholeFrames() const { return whole_; }
+  // Presents after which the screen showed what it showed before.
+  int unchangedPresents() const { return unchangedPresents_; }
 
  private:
   void step() {
     app_.runtime->frame();
     const engine::Bitmap partial = engine_.drawToBitmap();
+    const std::vector<engine::PixelRect> redrawn = engine_.redrawnAreas();
     long long area = 0;
-    for (const auto& a : engine_.redrawnAreas()) area += a.area();
+    for (const auto& a : redrawn) area += a.area();
     if (area > 0 && area < static_cast<long long>(partial.width()) * partial.height()) ++partial_;
     if (area == static_cast<long long>(partial.width()) * partial.height()) ++whole_;
+    engine::Renderer& renderer = engine_.renderer();
+    const bool presented = engine_.renderIfNeeded();
+    if (presented && renderer.screenKeepsPixels()) {
+      // The window's surface is sent only areas that were redrawn.
+      for (const auto& a : renderer.pushedAreas())
+        ASSERT_NE(std::find(redrawn.begin(), redrawn.end(), a), redrawn.end()) << "after frame " << app_.runtime->frameCount();
+    } else if (presented) {
+      // A picture copied goes whole.
+      ASSERT_EQ(renderer.pushedAreas(), (std::vector<engine::PixelRect>{{0, 0, partial.width(), partial.height()}}));
+    }
     engine_.requestRedraw();
     const engine::Bitmap whole = engine_.drawToBitmap();
+    engine_.renderIfNeeded();
     ++compared_;
+    if (presented && partial.pixels() == last_.pixels()) ++unchangedPresents_;
+    last_ = whole;
+    if (renderer.screenKeepsPixels()) {
+      const engine::Bitmap other = drawnIntoAPicture();
+      ASSERT_EQ(other.width(), whole.width());
+      for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+          ASSERT_EQ(other.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y << " after frame "
+                                                          << app_.runtime->frameCount();
+    }
     ASSERT_EQ(partial.width(), whole.width());
     for (int y = 0; y < whole.height(); ++y)
       for (int x = 0; x < whole.width(); ++x)
         ASSERT_EQ(partial.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y << " after frame "
                                                           << app_.runtime->frameCount();
   }
+  engine::Bitmap drawnIntoAPicture() {
+    engine::Renderer& renderer = engine_.renderer();
+    const int w = engine_.stageWidth(), h = engine_.stageHeight();
+    auto picture = renderer.createRenderTarget(w, h);
+    engine::RenderSupport support(renderer);
+    support.beginFrame(picture.get(), 0xFF000000u | engine_.backgroundColor());
+    support.renderObject(*engine_.stage());
+    support.endFrame();
+    renderer.setRenderTarget(picture.get());
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const bool read = renderer.readPixels(0, 0, w, h, px.data());
+    renderer.setRenderTarget(nullptr);
+    return read ? engine::Bitmap(w, h, std::move(px)) : engine::Bitmap();
+  }
   AppHarness& app_;
   engine::Engine& engine_;
   int compared_ = 0;
   int partial_ = 0;
   int whole_ = 0;
+  int unchangedPresents_ = 0;
+  engine::Bitmap last_;
 };
+
+// A run on the given way to the screen (gpu: the stage's picture copied to the screen; software:
+// the window's surface drawn straight).
+std::unique_ptr<AppHarness> appOn(const std::string& renderer) {
+  auto app = std::make_unique<AppHarness>(640, 400, [&](RuntimeOptions& o) { o.settings.set("renderer", renderer); });
+  EXPECT_EQ(app->runtime->engine->renderer().screenKeepsPixels(), renderer == "software");
+  return app;
+}
 
 }  // namespace
 
-TEST(Redraw, TheQuizDrawnPartiallyMatchesItDrawnWhole) {
-  AppHarness app(640, 400);
+void playQuiz(const std::string& renderer) {
+  auto harness = appOn(renderer);
+  AppHarness& app = *harness;
   Compared run(app);
   ASSERT_TRUE(run.until([&] { return app.runtime->game() && app.game().Menu_state && app.game().Menu_state->atlas; }));
   Menu& menu = *app.game().Menu_state;
@@ -100,10 +152,23 @@ TEST(Redraw, TheQuizDrawnPartiallyMatchesItDrawnWhole) {
   }
   EXPECT_GT(p->countLevelSuccess, 0);
   EXPECT_GT(run.partialFrames(), run.wholeFrames()) << run.framesCompared();
+  // Pieces bouncing to rest and flying in from above the stage change no pixel at some frames.
+  if (renderer == "software") {
+    EXPECT_EQ(run.unchangedPresents(), 0);
+  }
 }
 
-TEST(Redraw, TheAlbumDrawnPartiallyMatchesItDrawnWhole) {
-  AppHarness app(640, 400);
+TEST(Redraw, TheQuizDrawnPartiallyMatchesItDrawnWholeOnBothPaths) {
+  for (const char* renderer : {"gpu", "software"}) {
+    SCOPED_TRACE(renderer);
+    playQuiz(renderer);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  }
+}
+
+void browseAlbum(const std::string& renderer) {
+  auto harness = appOn(renderer);
+  AppHarness& app = *harness;
   Compared run(app);
   ASSERT_TRUE(run.until([&] { return app.runtime->game() && app.game().Menu_state && app.game().Menu_state->atlas; }));
   Menu& menu = *app.game().Menu_state;
@@ -121,4 +186,15 @@ TEST(Redraw, TheAlbumDrawnPartiallyMatchesItDrawnWhole) {
   run.tap(*a->nextArrow);
   run.until([] { return false; }, 30);
   EXPECT_GT(run.partialFrames(), run.wholeFrames()) << run.framesCompared();
+  if (renderer == "software") {
+    EXPECT_EQ(run.unchangedPresents(), 0);
+  }
+}
+
+TEST(Redraw, TheAlbumDrawnPartiallyMatchesItDrawnWholeOnBothPaths) {
+  for (const char* renderer : {"gpu", "software"}) {
+    SCOPED_TRACE(renderer);
+    browseAlbum(renderer);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  }
 }

@@ -12,6 +12,14 @@ T* currentScreen(AppHarness& app) {
   return dynamic_cast<T*>(app.game().current_state);
 }
 
+// Every sound decode fails while it lives, as with a broken decoder: nothing may wait on a sound.
+struct EveryDecodeFails {
+  EveryDecodeFails() { platform::Audio::failDecodes(true); }
+  ~EveryDecodeFails() { platform::Audio::failDecodes(false); }
+  EveryDecodeFails(const EveryDecodeFails&) = delete;
+  EveryDecodeFails& operator=(const EveryDecodeFails&) = delete;
+};
+
 // The age group, then the game's button on the menu.
 inline void tapMenuGame(AppHarness& app, const std::string& age, const std::string& key) {
   EXPECT_TRUE(app.tapGameOnMenu(age, key));

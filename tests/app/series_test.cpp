@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "AppHarness.h"
+#include "MainP/General.h"
 #include "Objects/AdView.h"
 #include "Objects/Utils.h"
 #include "Objects/series/SeriesTrain.h"
@@ -12,6 +15,7 @@
 #include "engine/Image.h"
 #include "engine/TextureAtlas.h"
 #include "managers/PlayGenericSound.h"
+#include "platform/Log.h"
 #include "screen_support.h"
 #include "states/Seires.h"
 
@@ -179,6 +183,32 @@ TEST(SeriesTrain, RotationAndPatternTrainsNameOnlyTheRightChoice) {
     EXPECT_FALSE(s.movingAfterSuccess);
     EXPECT_EQ(s.difficulty, 2);
   }
+}
+
+TEST(SeriesTrain, TheCarsStartWithTheSharedEmptyPictureAndNoPictureIsMissing) {
+  AppHarness app(1024, 768);
+  ASSERT_TRUE(app.startToMenu());
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  Seires& s = openSeries(app);
+  app.frames(10);
+  platform::setLogSink({});
+  for (const auto& l : lines) EXPECT_EQ(l.find("is missing"), std::string::npos) << l;
+  ASSERT_EQ(s.train->seriesCarS.size(), static_cast<std::size_t>(SeriesTrain::kCars));
+  const auto empty = General::ta->getTexture("emtyTexture");
+  ASSERT_TRUE(empty);
+  // A car shows the shared placeholder until its series picture, from the series atlas, arrives.
+  int blank = 0;
+  for (const auto& car : s.train->seriesCarS) {
+    const auto& t = car->pattern->texture();
+    ASSERT_TRUE(t);
+    if (t == empty) {
+      ++blank;
+    } else {
+      EXPECT_EQ(t->parent(), s.ta->texture());
+    }
+  }
+  EXPECT_GT(blank, 0);
 }
 
 TEST(SeriesTrain, LeavingShowsTheBannerAgainAndNothingOfTheTrainGoesOn) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -90,6 +91,38 @@ TEST(ServicesRemote, VersionAndIntervalAnswers) {
     EXPECT_EQ(views, row.views);
     EXPECT_EQ(server.requests().size(), 2u);
   }
+}
+
+// Out of the box no address is set: nothing leaves the app, one line says the checks are off,
+// and no server failure is reported.
+TEST(ServicesRemote, WithoutAnAddressTheChecksAreOffWithOneLogLine) {
+  const std::string byDefault = platform::Settings().get("remoteBaseUrl", "unset");
+  EXPECT_EQ(byDefault, "");
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(line);
+  });
+  {
+    AppHarness app(1024, 768, [&](RuntimeOptions& o) { o.settings.set("remoteBaseUrl", byDefault); });
+    ASSERT_TRUE(app.startToMenu());
+    settle(app);
+    app.frames(30);
+    EXPECT_EQ(app.game().adsInterval, 80);
+    for (const auto& r : app.analytics()) {
+      if (r.event == "screen_view") {
+        EXPECT_NE(r.params.at("screen_name").rfind("fireBase", 0), 0u) << r.params.at("screen_name");
+      }
+    }
+  }
+  platform::setLogSink({});
+  auto count = [&](const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count("remote checks off"), 1);
+  EXPECT_EQ(count("remoteBaseUrl"), 1);
+  EXPECT_EQ(count("GET "), 0) << "no request at all";
 }
 
 TEST(ServicesRemote, ARemoteIntervalPacesTheAdverts) {

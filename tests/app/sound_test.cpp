@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "managers/PlayGenericSound.h"
 #include "platform/Audio.h"
+#include "screen_support.h"
 
 namespace fs = std::filesystem;
 
@@ -186,4 +189,77 @@ TEST_F(SoundService, CancelledLoadsNeverPlay) {
   EXPECT_FALSE(sound_->callbackBusy());
   EXPECT_FALSE(sound_->mainBusy());
   EXPECT_EQ(f, 0);
+}
+
+// With every decode failing, whatever waits on a sound goes on exactly once, as if it had ended.
+TEST_F(SoundService, EveryWaitGoesOnWhenNoSoundDecodes) {
+  EveryDecodeFails failing;
+  PlayGenericSound sound(*audio_, *assets_, workers_, queue_);  // its built-in clips fail too
+  int stale = 0;
+  struct Row {
+    const char* what;
+    std::function<void(std::function<void()>)> ask;
+    std::function<bool()> wentOn;  // else: the function ran
+  };
+  const Row rows[] = {
+      {"the callback channel's sound", [&](auto done) { sound.PlaySoundNowWithFuncBack("short", done); }, {}},
+      {"the level-break jingle", [&](auto done) { sound.PlaySoundNowWithFuncBack("endLevel", done); }, {}},
+      {"the answer's praise", [&](auto done) { sound.commentGoodWithFuncBack(done); }, {}},
+      {"a request that replaced one still loading",
+       [&](auto done) {
+         sound.PlaySoundNowWithFuncBack("long", [&] { ++stale; });
+         sound.PlaySoundNowWithFuncBack("mid", done);
+       },
+       {}},
+      {"praise after a sound still loading",
+       [&](auto done) {
+         sound.PlaySoundNowWithFuncBack("long", [&] { ++stale; });
+         sound.commentGoodWithFuncBack(done);
+       },
+       {}},
+      {"the second of two sounds", [&](auto) { sound.PlayTwoSounds("short", "mid"); },
+       [&] { return sound.lastMainRequest() == "mid" && !sound.twoSounds; }},
+      {"the second after a built-in first", [&](auto) { sound.PlayTwoSounds("Tryagain", "short"); },
+       [&] { return sound.lastMainRequest() == "short" && !sound.twoSounds; }},
+      {"the second after a missing first", [&](auto) { sound.PlayTwoSounds("missing", "long"); },
+       [&] { return sound.lastMainRequest() == "long" && !sound.twoSounds; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    int ran = 0;
+    row.ask([&] { ++ran; });
+    run(30);
+    if (row.wentOn) EXPECT_TRUE(row.wentOn());
+    else EXPECT_EQ(ran, 1);
+    run(2000);
+    EXPECT_EQ(ran, row.wentOn ? 0 : 1) << "once only";
+    EXPECT_FALSE(sound.mainBusy() || sound.callbackBusy());
+    EXPECT_EQ(stale, 0);
+  }
+}
+
+// The quiz's first instruction is asked before a window's late device opens: it is heard on it.
+TEST_F(SoundService, AnInstructionAskedBeforeTheDeviceOpensIsHeardOnIt) {
+  sound_.reset();
+  audio_.reset();  // the device is for one Audio alone
+  audio_ = std::make_unique<platform::Audio>(queue_, clock_, platform::Audio::Mode::DeviceLater);
+  sound_ = std::make_unique<PlayGenericSound>(*audio_, *assets_, workers_, queue_);
+  int f = 0;
+  sound_->PlaySoundNowWithFuncBack("mid", [&] { ++f; });
+  run(500);
+  EXPECT_EQ(sound_->lastCallbackRequest(), "mid");
+  EXPECT_TRUE(sound_->callbackBusy()) << "it waits for the device";
+  EXPECT_EQ(f, 0);
+  audio_->openDevice();
+  ASSERT_TRUE(audio_->hasDevice()) << "the tests run on SDL's dummy audio driver";
+  double heard = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (f == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    queue_.runPending();
+    heard = std::max(heard, sound_->positionFB());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GT(heard, 100.0) << "played on the device";
+  EXPECT_EQ(f, 1);
+  EXPECT_FALSE(sound_->callbackBusy());
 }

@@ -2,8 +2,13 @@
 // and the back key, and what a child sees when the network fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Objects/Dialogs.h"
 #include "Objects/Utils.h"
@@ -11,8 +16,10 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Texture.h"
+#include "platform/Log.h"
 #include "services_support.h"
 #include "states/Stereogram.h"
+#include "support/DeclaredPicture.h"
 #include "support/LoopbackHttpServer.h"
 
 using namespace servicetest;
@@ -30,10 +37,12 @@ LoopbackHttpServer::Answer picture(int w, int h, int delayMs = 0) {
   return {200, png(w, h, 0xFF3366CC), delayMs, "image/png"};
 }
 
-// Every picture link points at the server as "/n.png".
-std::unique_ptr<AppHarness> viewerApp(LoopbackHttpServer& server, int w = 1024, int h = 768) {
-  return std::make_unique<AppHarness>(w, h, [&server](RuntimeOptions& o) {
+// Every picture link points at the server as "/n.png". Headless frames wait for a picture under
+// way unless `waits` is false, for what shows while a slow one comes.
+std::unique_ptr<AppHarness> viewerApp(LoopbackHttpServer& server, int w = 1024, int h = 768, bool waits = true) {
+  return std::make_unique<AppHarness>(w, h, [&server, waits](RuntimeOptions& o) {
     for (int n = 1; n <= 9; ++n) o.settings.set("stereogram." + std::to_string(n), server.base() + std::to_string(n) + ".png");
+    o.waitForWebPictures = waits;
   });
 }
 
@@ -68,7 +77,7 @@ TEST(Stereogram, ATappedThumbnailIsFetchedAndFillsTheStageAndHomeAndBackCloseIt)
   LoopbackHttpServer server;
   server.set("/5.png", picture(8, 6));
   server.set("/2.png", picture(12, 4, 800));
-  auto app = viewerApp(server);
+  auto app = viewerApp(server, 1024, 768, false);
   Stereogram& s = openViewer(*app);
   Game& game = app->game();
   EXPECT_EQ(game.whichScreenMI, Game::STEREOGRAM);
@@ -122,7 +131,7 @@ TEST(Stereogram, OfTwoQuickTapsOnlyTheSecondPictureShowsAndTheFadeStartsAgain) {
   LoopbackHttpServer server;
   server.set("/3.png", picture(10, 10, 600));
   server.set("/7.png", picture(14, 8));
-  auto app = viewerApp(server);
+  auto app = viewerApp(server, 1024, 768, false);
   Stereogram& s = openViewer(*app);
   app->tap(thumbnail(s, 3));
   app->frames(40);
@@ -151,8 +160,16 @@ TEST(Stereogram, TheGridAndTheInstructionsAreCentredOnOneLineAt045H) {
     EXPECT_NEAR(lab.y + lab.height / 2, 0.45 * h, 0.5);
     EXPECT_DOUBLE_EQ(lab.x, 0.02 * w);
     const auto size = app->game().utils->calcProportion(0.23 * w, 0.27 * h, 1.3191489);
-    EXPECT_DOUBLE_EQ(first.width, size[0]);
-    EXPECT_DOUBLE_EQ(first.height, size[1]);
+    // Where the grid would run past the stage's edge it is narrowed to the room left.
+    if (w == 1280) {
+      EXPECT_DOUBLE_EQ(first.width, size[0]);
+      EXPECT_DOUBLE_EQ(first.height, size[1]);
+    } else {
+      EXPECT_LT(first.width, size[0]);
+      EXPECT_NEAR(first.width / first.height, static_cast<double>(size[0]) / size[1], 1e-9);
+    }
+    EXPECT_GE(first.x, lab.x + lab.width - 1e-6);
+    EXPECT_LE(last.x + last.width, w + 1e-6);
     // The grid stands in the middle of what the instructions leave free.
     EXPECT_NEAR(first.x - (lab.x + lab.width), w - (last.x + last.width), 0.5);
     EXPECT_FALSE(s.lab->touchable());
@@ -172,6 +189,8 @@ TEST(Stereogram, AFailedDownloadAlertsOnceAndGivesTheGridBack) {
       {"connection refused", "http://127.0.0.1:9/4.png", "Error7"},
       {"not found", server.base() + "missing.png", "Error404"},
       {"not a picture", server.base() + "6.png", "Error-1"},
+      {"no such file", "file:///nonexistent-nitzi/4.png", "Error37"},
+      {"no such picture in the asset folder", "file://{assets}/stereogram/40.png", "Error37"},
   };
   server.set("/1.png", picture(6, 6));
   for (const Case& c : cases) {
@@ -197,10 +216,44 @@ TEST(Stereogram, AFailedDownloadAlertsOnceAndGivesTheGridBack) {
   }
 }
 
+// A few dozen bytes that declare 30000 x 30000 pixels (3.6 GB decoded): refused from the header,
+// so the app's largest allocation stays what it was at the menu.
+TEST(Stereogram, APictureDeclaringAHugeSizeFailsLikeAFailedLinkWithoutItsMemory) {
+  testsupport::SdlAllocationWatch watch;
+  LoopbackHttpServer server;
+  const auto huge = testsupport::pngDeclaring(30000, 30000);
+  server.set("/4.png", {200, std::string(huge.begin(), huge.end()), 0, "image/png"});
+  server.set("/1.png", picture(6, 6));
+  auto app = viewerApp(server);
+  Stereogram& s = openViewer(*app);
+  Game& game = app->game();
+  const std::size_t atMenu = watch.largest();
+  watch.reset();
+  std::vector<std::string> lines;
+  platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  app->tap(thumbnail(s, 4));
+  const bool failed = untilWall(*app, [&] { return app->count("load Image By Url Failed") > 0; });
+  app->frames(30);
+  platform::setLogSink({});
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(app->count("load Image By Url Failed", "Error-1"), 1);
+  int sizeLines = 0;
+  for (const auto& l : lines) sizeLines += l.find("30000x30000") != std::string::npos;
+  EXPECT_EQ(sizeLines, 1);
+  EXPECT_LT(watch.largest(), std::max(atMenu, std::size_t(64) << 20)) << "at the menu: " << atMenu;
+  ASSERT_EQ(game.dialogs().open().size(), 1u);
+  EXPECT_EQ(game.dialogs().open()[0].title, "Connection error");
+  EXPECT_TRUE(gridAtFullOpacity(s));
+  EXPECT_FALSE(pictureShown(s));
+  ASSERT_TRUE(game.dialogs().choose(0));
+  app->tap(thumbnail(s, 1));
+  EXPECT_TRUE(untilWall(*app, [&] { return pictureShown(s); }));
+}
+
 TEST(Stereogram, LeavingBeforeASlowDownloadFailsRaisesNoAlertOnTheMenu) {
   LoopbackHttpServer server;
   server.set("/8.png", {503, "busy", 500, "text/plain"});
-  auto app = viewerApp(server);
+  auto app = viewerApp(server, 1024, 768, false);
   Stereogram& s = openViewer(*app);
   Game& game = app->game();
   app->tap(thumbnail(s, 8));
@@ -210,4 +263,44 @@ TEST(Stereogram, LeavingBeforeASlowDownloadFailsRaisesNoAlertOnTheMenu) {
   app->frames(5);
   EXPECT_EQ(app->count("load Image By Url Failed", "Error503"), 1);
   EXPECT_TRUE(game.dialogs().open().empty());
+}
+
+// Out of the box the links lead to the pictures in the asset folder: picture 5 shows on a
+// machine without a network, on the next frame, as the generator drew it.
+TEST(Stereogram, WithTheDefaultLinksPictureFiveComesFromTheAssetFolder) {
+  std::ifstream in(std::string(NITZI_ASSETS_DIR) + "/stereogram/5.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto five = engine::Texture::decode(bytes);
+  ASSERT_TRUE(five);
+  engine::Bitmap grid, shot;
+  {
+    AppHarness app(1024, 768);
+    Stereogram& s = openViewer(app);
+    EXPECT_EQ(app.game().runtime().settings.get("stereogram.5").rfind("file://", 0), 0u);
+    grid = app.runtime->engine->drawToBitmap();
+    app.tap(thumbnail(s, 5));
+    app.frames(1);
+    ASSERT_TRUE(pictureShown(s));
+    EXPECT_EQ(app.count("load Image By Url Failed"), 0);
+    EXPECT_TRUE(app.game().dialogs().open().empty());
+    const auto bounds = s.stereoImage->getBounds(nullptr);
+    EXPECT_EQ(bounds.width, app.game().stageW);
+    EXPECT_EQ(bounds.height, app.game().stageH);
+    EXPECT_EQ(s.imgTxture->width(), five->width);
+    EXPECT_EQ(s.imgTxture->height(), five->height);
+    shot = app.runtime->engine->drawToBitmap();
+  }
+  // Over the stage, as that picture given to the viewer directly looks.
+  AppHarness direct(1024, 768);
+  Stereogram& d = openViewer(direct);
+  d.setTheImage(engine::Texture::fromDecoded(std::move(*five)));
+  const engine::Bitmap expected = direct.runtime->engine->drawToBitmap();
+  int differing = 0, fromGrid = 0, all = 0;
+  for (int y = 100; y < 600; y += 3)
+    for (int x = 100; x < 1024; x += 3, ++all) {
+      differing += shot.rgb(x, y) != expected.rgb(x, y);
+      fromGrid += shot.rgb(x, y) != grid.rgb(x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(fromGrid, all / 2);
 }

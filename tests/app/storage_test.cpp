@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "Objects/SaveRetriveLocalStorage.h"
 #include "platform/Log.h"
@@ -94,6 +95,46 @@ TEST_F(Storage, StoredRealsSaturateAndNaNReadsZero) {
     rt_->writeObjectNumber(c.stored, "k");
     EXPECT_EQ(rt_->readObject("k"), c.read) << c.stored;
   }
+}
+
+TEST_F(Storage, CountsReadIntoTheirRangeWithALineForAnyOutside) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::optional<double> stored;  // none: the key is missing
+    std::int32_t read;
+    std::size_t lines;
+  } cases[] = {
+      {"missing", std::nullopt, 0, 0},
+      {"in range", 7, 7, 0},
+      {"the top end", 999, 999, 0},
+      {"a fraction in range", 7.9, 7, 0},
+      {"one past the top", 1000, 999, 1},
+      {"the largest integer", 2147483647, 999, 1},
+      {"1e300", 1e300, 999, 1},
+      {"infinity", inf, 999, 1},
+      {"minus one", -1, 0, 1},
+      {"minus infinity", -inf, 0, 1},
+      {"NaN", nan, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.clear();
+    fs::remove_all(dir_);
+    if (c.stored) rt_->writeObjectNumber(*c.stored, "findOneImageNoCopyStage");
+    rt_->writeObject(42, "A2048TopScore");
+    EXPECT_EQ(rt_->readObjectInRange("findOneImageNoCopyStage", 0, 999), c.read);
+    ASSERT_EQ(log_.size(), c.lines);
+    if (c.lines) {
+      EXPECT_NE(log_[0].find("'findOneImageNoCopyStage'"), std::string::npos) << log_[0];
+      EXPECT_NE(log_[0].find("reading " + std::to_string(c.read)), std::string::npos) << log_[0];
+    }
+    EXPECT_EQ(rt_->readObject("A2048TopScore"), 42) << "another key is untouched";
+  }
+  // A range that leaves out zero: a missing key reads as its low end.
+  EXPECT_EQ(rt_->readObjectInRange("nothingStored", 1, 8), 1);
+  rt_->writeObjectArray({}, "anArray");
+  EXPECT_EQ(rt_->readObjectInRange("anArray", 1, 8), 1);
 }
 
 TEST_F(Storage, DamagedOrForeignFilesReadTheDefaultWithoutHarmingOtherKeys) {

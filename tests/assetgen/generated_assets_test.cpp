@@ -239,15 +239,13 @@ TEST(GeneratedAssets, EverySoundOfTheShellExistsAndTheBuiltInSourceListsThemAll)
   }
 }
 
-// The viewer's web pictures are generated beside the asset folder, never into it. Each is a
-// random-dot stereogram: along every row a dot repeats one strip further on, except where the
-// hidden shape stands out, whose dots repeat a little sooner.
-TEST(GeneratedAssets, TheStereogramWebPicturesAreSmallStereogramsBesideTheAssetFolder) {
-  const fs::path web = kAssets.parent_path() / "web" / "stereogram";
+// The viewer's pictures ship in the asset folder, so they show on a machine that was never
+// online. Each is a random-dot stereogram: along every row a dot repeats one strip further
+// on, except where the hidden shape stands out, whose dots repeat a little sooner.
+TEST(GeneratedAssets, TheStereogramPicturesAreSmallStereogramsInTheAssetFolder) {
   for (int n = 1; n <= 9; ++n) {
     SCOPED_TRACE(n);
-    const fs::path file = web / (std::to_string(n) + ".png");
-    EXPECT_FALSE(fs::exists(kAssets / "stereogram" / (std::to_string(n) + ".png")));
+    const fs::path file = kAssets / "stereogram" / (std::to_string(n) + ".png");
     ASSERT_TRUE(fs::exists(file));
     EXPECT_LT(fs::file_size(file), 1024u * 1024u) << "well under the web loader's 8 MiB";
     auto decoded = engine::Texture::decode(bytesOf(file));

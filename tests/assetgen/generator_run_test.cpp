@@ -177,6 +177,12 @@ TEST_F(GeneratorRun, BadManifestsStopWithTheManifestAndEntryNamed) {
       {"unknown operation", R"({"name": "ghost", "about": "x", "size": [32, 32], "draw": [{"op": "blob"}]})",
        "unknown operation"},
       {"no description", R"({"name": "ghost", "size": [32, 32], "draw": []})", "needs \"about\""},
+      {"young animal without a drawing",
+       R"({"name": "ghost", "about": "x", "size": [32, 32], "draw": [{"op": "young", "animal": "calf_2", "x": 0, "y": 0, "w": 32, "h": 32}]})",
+       "no young animal \"calf_2\" (bunny, calf"},
+      {"outline without a line",
+       R"({"name": "ghost", "about": "x", "size": [32, 32], "draw": [{"op": "group", "outline": {"fill": "#FFFFFF"}, "ops": []}]})",
+       "missing \"stroke\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,33 @@ std::shared_ptr<engine::TextureAtlas> atlas(const std::string& output) {
   auto texture = engine::Texture::fromBytes(bytesOf(kAssets / (output + ".png")));
   return texture ? engine::TextureAtlas::fromXml(texture, textOf(kAssets / (output + ".xml"))) : nullptr;
 }
+
+// The 4-connected groups of pixels for which `in` holds, each with its pixels.
+template <typename In>
+std::vector<std::vector<int>> groupsOf(const engine::DecodedImage& image, In in) {
+  std::vector<std::vector<int>> groups;
+  std::vector<char> seen(image.pixels.size(), 0);
+  for (int start = 0; start < static_cast<int>(image.pixels.size()); ++start) {
+    if (seen[static_cast<std::size_t>(start)] || !in(image.pixels[static_cast<std::size_t>(start)])) continue;
+    std::vector<int> group{start};
+    seen[static_cast<std::size_t>(start)] = 1;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const int p = group[i], x = p % image.width, y = p / image.width;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= image.width || n[1] >= image.height) continue;
+        const int q = n[1] * image.width + n[0];
+        if (seen[static_cast<std::size_t>(q)] || !in(image.pixels[static_cast<std::size_t>(q)])) continue;
+        seen[static_cast<std::size_t>(q)] = 1;
+        group.push_back(q);
+      }
+    }
+    groups.push_back(std::move(group));
+  }
+  return groups;
+}
+
+int channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
 
 }  // namespace
 
@@ -86,6 +115,57 @@ TEST(PerceptionAssets, EachPlateShowsItsRightNumberAndItsLabelsHaveGlyphs) {
     EXPECT_EQ(row[4], "Non");
     const auto plate = picture("colorBlind/" + std::to_string(k) + ".png");
     EXPECT_EQ(plate.width, plate.height);
+  }
+}
+
+// Each plate's number reads for normal colour vision: the dots are small beside the figure's
+// strokes (many dots, and many of them in the figure) and each is in one of the plate's colours.
+TEST(PerceptionAssets, EachPlateIsManySmallDotsWithTheFigureInItsOwnColours) {
+  const json doc = manifest("colorBlind/plates.json");
+  for (const json& entry : doc["entries"]) {
+    const json* plateOp = nullptr;
+    for (const json& op : entry["draw"])
+      if (op["op"] == "plate") plateOp = &op;
+    if (!plateOp) continue;
+    SCOPED_TRACE(entry["name"].get<std::string>());
+    auto rgbOf = [](const json& c) {
+      const auto v = std::stoul(c.get<std::string>().substr(1), nullptr, 16);
+      return std::array<int, 3>{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                                static_cast<int>(v & 0xFF)};
+    };
+    std::vector<std::array<int, 3>> ground, figure;
+    for (const json& c : (*plateOp)["colors"]) ground.push_back(rgbOf(c));
+    for (const json& c : (*plateOp)["textColors"]) figure.push_back(rgbOf(c));
+    auto nearest = [](const std::vector<std::array<int, 3>>& set, const std::array<int, 3>& c) {
+      double best = 1e9;
+      for (const auto& s : set) best = std::min(best, std::hypot(s[0] - c[0], s[1] - c[1], s[2] - c[2]));
+      return best;
+    };
+    const auto plate = picture("colorBlind/" + entry["name"].get<std::string>());
+    ASSERT_GT(plate.width, 0);
+    auto rgb = [](std::uint32_t p) { return std::array<int, 3>{channel(p, 16), channel(p, 8), channel(p, 0)}; };
+    auto white = [](std::uint32_t p) { return channel(p, 16) > 235 && channel(p, 8) > 235 && channel(p, 0) > 235; };
+    // A dot's core: a pixel in one of the plate's colours (the rims blend into the white between).
+    auto core = [&](std::uint32_t p) {
+      return (p >> 24) == 0xFF && std::min(nearest(ground, rgb(p)), nearest(figure, rgb(p))) < 12;
+    };
+    int painted = 0, inColour = 0;
+    for (std::uint32_t p : plate.pixels) {
+      if (white(p)) continue;
+      ++painted;
+      if (core(p)) ++inColour;
+    }
+    EXPECT_GT(inColour * 10, painted * 6) << "most painted pixels are in the plate's colours";
+    int dots = 0, figureDots = 0;
+    for (const auto& group : groupsOf(plate, core)) {
+      if (group.size() < 4) continue;
+      ++dots;
+      const auto c = rgb(plate.pixels[static_cast<std::size_t>(group.front())]);
+      if (nearest(figure, c) < nearest(ground, c)) ++figureDots;
+    }
+    EXPECT_GT(dots, 1200) << "dots too large for the figure's strokes";
+    EXPECT_GT(figureDots, 120) << "the figure is too few dots to read";
+    EXPECT_LT(figureDots * 2, dots);
   }
 }
 
@@ -169,5 +249,34 @@ TEST(PerceptionAssets, AShapesThreePicturesShareSizeAndSilhouette) {
     const int tolerance = pics[0].width / 25;
     for (int k = 1; k < 3; ++k)
       for (int e = 0; e < 4; ++e) EXPECT_NEAR(box[k][e], box[0][e], tolerance) << kinds[k] << " edge " << e;
+  }
+}
+
+// Every empty place reads the same way, plain figure or silhouette: a light fill inside a grey
+// line broken into dashes.
+TEST(PerceptionAssets, EveryShapesOutlineIsADashedLineOnALightFill) {
+  for (int n = 1; n <= 40; ++n) {
+    SCOPED_TRACE(n);
+    const auto outline = picture("shapes/" + std::to_string(n) + "-b.png");
+    ASSERT_GT(outline.width, 0);
+    auto line = [](std::uint32_t p) {
+      return (p >> 24) > 0xE0 && std::abs(channel(p, 16) - 0x6B) < 16 && std::abs(channel(p, 8) - 0x6B) < 16 &&
+             std::abs(channel(p, 0) - 0x6B) < 16;
+    };
+    int lineAt = 0, fillAt = 0, otherAt = 0;
+    for (std::uint32_t p : outline.pixels) {
+      const int a = static_cast<int>(p >> 24);
+      if (a < 16) continue;
+      if (line(p)) ++lineAt;
+      else if (a > 0x70 && a < 0xB0 && channel(p, 16) > 240 && channel(p, 8) > 240 && channel(p, 0) > 240) ++fillAt;
+      else ++otherAt;
+    }
+    EXPECT_GT(lineAt, 1000);
+    EXPECT_GT(fillAt * 2, lineAt) << "a light fill inside the line";
+    EXPECT_LT(otherAt, lineAt) << "nothing but the line, the fill and their soft edges";
+    int dashes = 0;
+    for (const auto& group : groupsOf(outline, line))
+      if (group.size() > 20) ++dashes;
+    EXPECT_GE(dashes, 12) << "the line is dashed";
   }
 }

@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/TextureAtlas.h"
 #include "engine_fixture.h"
+#include "support/DeclaredPicture.h"
 
 using namespace engine;
 
@@ -181,4 +184,73 @@ TEST(TextureDecode, PicturesDecodeAndBadBytesReportAnError) {
   EXPECT_FALSE(Texture::decode(junk, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Texture::fromBytes({}, &error), nullptr);
+}
+
+namespace {
+
+// A real 8x8 JPEG, with the frame header's size replaced when asked.
+std::vector<std::uint8_t> jpeg(int declaredW = 0, int declaredH = 0) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF3366CC);
+  std::vector<std::uint8_t> out(4096);
+  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+  EXPECT_EQ(IMG_SaveJPG_RW(s, rw, 0, 90), 0) << IMG_GetError();
+  out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  if (declaredW) {
+    for (std::size_t i = 2; i + 9 < out.size(); ++i)
+      if (out[i] == 0xFF && out[i + 1] == 0xC0) {  // baseline frame: length, precision, height, width
+        out[i + 5] = static_cast<std::uint8_t>(declaredH >> 8);
+        out[i + 6] = static_cast<std::uint8_t>(declaredH);
+        out[i + 7] = static_cast<std::uint8_t>(declaredW >> 8);
+        out[i + 8] = static_cast<std::uint8_t>(declaredW);
+        break;
+      }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(TextureDecode, APictureDeclaringMoreThanTheLargestSideIsRefusedBeforeTheDecoderAllocates) {
+  using testsupport::pngDeclaring;
+  const std::vector<std::uint8_t> realPng = Bitmap(20, 4, std::vector<std::uint32_t>(80, 0xFF00FF00)).encodePng();
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int rendererSide;  // 0: the renderer sets no limit of its own
+    bool refusedForSize;
+    bool decodes;
+  } cases[] = {
+      {"a PNG of 30000 x 30000", pngDeclaring(30000, 30000), 0, true, false},
+      {"one column too wide", pngDeclaring(8193, 1), 0, true, false},
+      {"one row too tall", pngDeclaring(1, 8193), 0, true, false},
+      {"the widest allowed reaches the decoder", pngDeclaring(8192, 1), 0, false, false},
+      {"a width that is negative as a signed number", pngDeclaring(0x80000001u, 1), 0, true, false},
+      {"a JPEG of 30000 x 30000", jpeg(30000, 30000), 0, true, false},
+      {"a JPEG of 8 x 8", jpeg(), 0, false, true},
+      {"over a renderer's own smaller limit", realPng, 16, true, false},
+      {"within it", realPng, 20, false, true},
+      {"a renderer with a larger limit changes nothing", pngDeclaring(8193, 1), 16384, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Texture::setRendererLargestSide(c.rendererSide);
+    std::string error;
+    std::optional<DecodedImage> img;
+    std::size_t largest = 0;
+    {
+      testsupport::SdlAllocationWatch watch;
+      img = Texture::decode(c.bytes, &error);
+      largest = watch.largest();
+    }
+    Texture::setRendererLargestSide(0);
+    EXPECT_EQ(img.has_value(), c.decodes) << error;
+    EXPECT_EQ(error.find(", over the largest ") != std::string::npos, c.refusedForSize) << error;
+    if (c.refusedForSize) {
+      EXPECT_LT(largest, std::size_t(1) << 16) << "the decoder was asked to allocate";
+    }
+  }
+  EXPECT_EQ(Texture::largestSide(), Texture::kLargestSide);
 }

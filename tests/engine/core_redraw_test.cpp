@@ -57,7 +57,23 @@ class Redraw : public enginetest::EngineFixture {
   int partialFrames = 0;
 };
 
-TEST_F(Redraw, OnlyTheAreasAChangeTouchesAreDrawn) {
+// The same on both ways to the screen: the stage's own picture copied to the screen, and the
+// window's surface, which keeps its pixels, drawn straight.
+class RedrawOnEitherPath : public Redraw, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Redraw::SetUp();
+    if (GetParam()) {
+      engine.reset();
+      engine = std::make_unique<Engine>(renderer, kWidth, kHeight, window);
+      ASSERT_TRUE(engine->renderer().screenKeepsPixels());
+    }
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Paths, RedrawOnEitherPath, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WindowSurface" : "Picture"; });
+
+TEST_P(RedrawOnEitherPath, OnlyTheAreasAChangeTouchesAreDrawn) {
   stage().setColor(0x203040);
   auto ground = std::make_shared<Quad>(kWidth, kHeight, 0x203040);
   stage().addChild(ground);
@@ -109,7 +125,7 @@ TEST_F(Redraw, OnlyTheAreasAChangeTouchesAreDrawn) {
   EXPECT_TRUE(engine->redrawnAreas().empty());
 }
 
-TEST_F(Redraw, EveryFrameIsPresentedOnce) {
+TEST_P(RedrawOnEitherPath, EveryFrameIsPresentedOnce) {
   auto q = std::make_shared<Quad>(20, 20, 0x00FF00);
   stage().addChild(q);
   for (int i = 0; i < 30; ++i) {
@@ -125,7 +141,7 @@ TEST_F(Redraw, EveryFrameIsPresentedOnce) {
 // Random changes of every kind of object, each frame drawn partially and compared with the same
 // stage drawn whole.
 // Once with a plain group, once with the group under a drop shadow.
-TEST_F(Redraw, PartialFramesMatchWholeFrames) {
+TEST_P(RedrawOnEitherPath, PartialFramesMatchWholeFrames) {
   BitmapFont::registerFont("redrawFont", enginetest::makeTestFont());
   stage().setColor(0x336699);
   for (bool shadowedGroup : {false, true}) {
@@ -196,7 +212,7 @@ TEST_F(Redraw, PartialFramesMatchWholeFrames) {
 
 // Frames in which most of the stage changes, one after another, are drawn straight to the screen;
 // the screen and the stage's picture still show the same thing whatever comes next.
-TEST_F(Redraw, WholeFramesInARowGoStraightToTheScreenAndThePictureCatchesUp) {
+TEST_P(RedrawOnEitherPath, WholeFramesInARowGoStraightToTheScreenAndThePictureCatchesUp) {
   auto ground = std::make_shared<Quad>(kWidth, kHeight, 0x000000);
   auto spot = std::make_shared<Quad>(10, 10, 0xFFFFFF);
   stage().addChild(ground);
@@ -354,4 +370,136 @@ TEST_F(Redraw, AFilteredContainerRedrawsItsEffectOnlyWhereItsChildrenChanged) {
       }
     }
   }
+
+// On the window's surface a present sends the screen only what changed since the last one; an
+// uncovered window gets all of it again, and a resized one is drawn whole.
+TEST_F(Redraw, TheWindowSurfaceIsSentOnlyWhatChanged) {
+  engine.reset();
+  engine = std::make_unique<Engine>(renderer, kWidth, kHeight, window);
+  Renderer& r = engine->renderer();
+  auto ground = std::make_shared<Quad>(kWidth, kHeight, 0x203040);
+  auto a = std::make_shared<Quad>(20, 20, 0xFF0000);
+  auto b = std::make_shared<Quad>(20, 20, 0x00FF00);
+  a->setPosition(10, 10);
+  b->setPosition(200, 150);
+  stage().addChild(ground);
+  stage().addChild(a);
+  stage().addChild(b);
+  const PixelRect all{0, 0, kWidth, kHeight};
+  ASSERT_TRUE(engine->renderIfNeeded());
+  EXPECT_EQ(r.pushedAreas(), std::vector<PixelRect>{all});
+
+  a->setX(40);
+  ASSERT_TRUE(engine->renderIfNeeded());
+  EXPECT_EQ(r.pushedAreas(), engine->redrawnAreas());
+  EXPECT_TRUE(anyContains(r.pushedAreas(), {10, 10, 60, 30}));
+  EXPECT_LT(coveredArea(r.pushedAreas()), 4 * 50 * 20);
+
+  // A snapshot between two frames draws what changed; the next present sends both changes.
+  a->setY(60);
+  engine->drawToBitmap();
+  const std::vector<PixelRect> first = engine->redrawnAreas();
+  b->setX(250);
+  ASSERT_TRUE(engine->renderIfNeeded());
+  std::vector<PixelRect> both = first;
+  both.insert(both.end(), engine->redrawnAreas().begin(), engine->redrawnAreas().end());
+  EXPECT_EQ(r.pushedAreas(), both);
+  for (const PixelRect& moved : {PixelRect{40, 10, 60, 30}, PixelRect{40, 60, 60, 80}, PixelRect{200, 150, 220, 170},
+                                 PixelRect{250, 150, 270, 170}})
+    EXPECT_TRUE(anyContains(r.pushedAreas(), moved)) << moved.x0 << "," << moved.y0;
+
+  const long presents = r.presents();
+  EXPECT_FALSE(engine->renderIfNeeded());
+  EXPECT_EQ(r.presents(), presents);
+  engine->render();  // uncovered: everything again, nothing redrawn
+  EXPECT_TRUE(engine->redrawnAreas().empty());
+  EXPECT_EQ(r.pushedAreas(), std::vector<PixelRect>{all});
+
+  // The surface is made anew at another size: the stage is drawn whole onto it.
+  SDL_SetWindowSize(window, 200, 100);
+  SDL_PumpEvents();
+  engine->resize(200, 100);
+  ground->setWidth(200);
+  ASSERT_TRUE(engine->renderIfNeeded());
+  EXPECT_EQ(r.pushedAreas(), (std::vector<PixelRect>{{0, 0, 200, 100}}));
+  const Bitmap shown = engine->drawToBitmap();
+  ASSERT_EQ(shown.width(), 200);
+  EXPECT_EQ(shown.rgb(45, 65), 0xFF0000u);
+  EXPECT_EQ(shown.rgb(150, 50), 0x203040u);
+  EXPECT_EQ(r.presents(), engine->framesDrawn());
+}
+
+// A change that leaves every pixel as it was sends nothing and presents nothing on the window's
+// surface; the next real change is sent as usual.
+TEST_F(Redraw, TheWindowSurfaceIsNotPresentedWhenNoPixelChanged) {
+  engine.reset();
+  engine = std::make_unique<Engine>(renderer, kWidth, kHeight, window);
+  Renderer& r = engine->renderer();
+  auto ground = std::make_shared<Quad>(kWidth, kHeight, 0x203040);
+  auto under = std::make_shared<Quad>(20, 20, 0xFF0000);
+  auto cover = std::make_shared<Quad>(100, 100, 0x00FF00);
+  auto above = std::make_shared<Quad>(40, 40, 0x0000FF);
+  auto pressed = std::make_shared<Quad>(30, 30, 0xFFFF00);
+  under->setPosition(110, 110);
+  cover->setPosition(100, 100);
+  above->setPosition(50, -100);
+  pressed->setPosition(250, 20);
+  for (auto& q : {ground, under, cover, above, pressed}) stage().addChild(q);
+  stage().setChildIndex(cover.get(), 4);
+  ASSERT_TRUE(engine->renderIfNeeded());
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } unchanged[] = {
+      {"moved under an opaque cover", [&] { under->setPosition(140, 140); }},
+      {"moved to just above the stage", [&] { above->setY(-41); }},
+      {"pressed and let go before the frame", [&] { pressed->setScale(0.9); pressed->setScale(1); }},
+  };
+  for (const auto& c : unchanged) {
+    const long presents = r.presents();
+    c.change();
+    frame();
+    EXPECT_FALSE(engine->renderIfNeeded()) << c.what;
+    EXPECT_FALSE(engine->redrawnAreas().empty()) << c.what;  // it was redrawn, and found the same
+    EXPECT_EQ(r.presents(), presents) << c.what;
+    EXPECT_EQ(partialAgainstWhole(), "") << c.what;
+    engine->renderIfNeeded();
+  }
+  const long presents = r.presents();
+  pressed->setX(200);
+  frame();
+  ASSERT_TRUE(engine->renderIfNeeded());
+  EXPECT_EQ(r.presents(), presents + 1);
+  EXPECT_TRUE(anyContains(r.pushedAreas(), {200, 20, 230, 50}));
+  EXPECT_EQ(engine->drawToBitmap().rgb(205, 25), 0xFFFF00u);
+  EXPECT_EQ(r.presents(), engine->framesDrawn());
+}
+
+// On the window's surface an opaque picture is kept without alpha; replaced by see-through pixels
+// it blends again.
+TEST_F(Redraw, APictureMadeOpaqueOnTheWindowSurfaceBlendsOnceItIsNot) {
+  engine.reset();
+  engine = std::make_unique<Engine>(renderer, kWidth, kHeight, window);
+  Renderer& r = engine->renderer();
+  const std::vector<std::uint32_t> opaque(16 * 16, 0xFF0000FFu), half(16 * 16, 0x800000FFu);
+  auto texture = r.createTexture(16, 16, opaque.data());
+  ASSERT_NE(texture, nullptr);
+  auto drawOnRed = [&] {
+    r.setRenderTarget(nullptr);
+    r.clear(0xFFFF0000u);
+    const Vertex v[4] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                         {16, 0, 255, 255, 255, 255, 1, 0},
+                         {0, 16, 255, 255, 255, 255, 0, 1},
+                         {16, 16, 255, 255, 255, 255, 1, 1}};
+    const int idx[6] = {0, 1, 2, 1, 3, 2};
+    r.drawTriangles(texture.get(), BlendMode::Normal, v, 4, idx, 6);
+    std::uint32_t px = 0;
+    EXPECT_TRUE(r.readPixels(8, 8, 1, 1, &px));
+    return px & 0xFFFFFFu;
+  };
+  EXPECT_EQ(drawOnRed(), 0x0000FFu);
+  ASSERT_TRUE(r.updateTexture(*texture, half.data()));
+  const std::uint32_t mixed = drawOnRed();
+  EXPECT_NEAR(static_cast<int>(mixed >> 16), 127, 2);
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 2);
 }

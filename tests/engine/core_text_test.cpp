@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,4 +145,93 @@ TEST_F(SystemText, HebrewWithDigitsRendersAndShrinksToFit) {
   TextField wrapped(120, 200, "one two three four five six", "Verdana", 20);
   EXPECT_GT(wrapped.textBounds().height, 40);
   EXPECT_LE(wrapped.textBounds().width, 120);
+}
+
+namespace {
+
+// Opaque pixels of a picture close to one colour.
+int near(const std::vector<std::uint32_t>& argb, std::uint32_t rgb) {
+  int n = 0;
+  for (std::uint32_t p : argb) {
+    if ((p >> 24) < 200) continue;
+    bool close = true;
+    for (int shift : {16, 8, 0}) close = close && std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) <= 16;
+    n += close;
+  }
+  return n;
+}
+
+const char32_t kBust = 0x1F464;  // the player figure of Ludo's sheet, #269 in the picture
+
+}  // namespace
+
+// A character with an emoji picture is drawn as that picture, an em square that takes its room
+// in the line, in its own colours whatever the text's tint.
+TEST_F(SystemText, EmojiPicturesDrawInlineInTheirOwnColours) {
+  systemfont::setEmojiFolder(std::string(NITZI_ASSETS_DIR) + "/emoji");
+  ASSERT_TRUE(systemfont::hasEmoji(kBust));
+  auto render = [](const std::string& text) {
+    return systemfont::render(text, "Noto Sans Hebrew", true, 40, 300, 80, HAlign::Left, VAlign::Top, false);
+  };
+  const auto digit = render("2"), two = render("2 👤👤");
+  EXPECT_TRUE(digit.colour.empty());
+  ASSERT_EQ(two.colour.size(), two.pixels.size());
+  EXPECT_GE(two.width, digit.width + 2 * 40);
+  EXPECT_GT(near(two.colour, 0x226699), 2 * 40 * 40 / 3) << "two figures, each most of its square";
+  // The digit alone is in the tinted layer; the figures are not.
+  int tintedRightOfDigit = 0;
+  for (int y = 0; y < two.height; ++y)
+    for (int x = digit.width + 4; x < two.width; ++x)
+      tintedRightOfDigit += (two.pixels[static_cast<std::size_t>(y * two.width + x)] >> 24) > 0;
+  EXPECT_EQ(tintedRightOfDigit, 0);
+  // Hebrew around a figure: the line still reads right to left, the figure in the middle.
+  const auto hebrew = render("אחד 👤 שניים");
+  ASSERT_FALSE(hebrew.colour.empty());
+  int left = hebrew.width, right = 0;
+  for (int y = 0; y < hebrew.height; ++y)
+    for (int x = 0; x < hebrew.width; ++x)
+      if ((hebrew.colour[static_cast<std::size_t>(y * hebrew.width + x)] >> 24) > 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  EXPECT_GT(left, hebrew.width / 5);
+  EXPECT_LT(right, hebrew.width * 4 / 5);
+
+  auto field = std::make_shared<TextField>(300, 80, "2 👤👤", "Noto Sans Hebrew", 40, 0xFF0000, true);
+  field->setHAlign(HAlign::Left);
+  stage().addChild(field);
+  const Bitmap shot = engine->drawToBitmap();
+  std::vector<std::uint32_t> pixels;
+  int red = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 300; ++x) {
+      pixels.push_back(0xFF000000u | shot.rgb(x, y));
+      red += shot.rgb(x, y) == 0xFF0000u;
+    }
+  EXPECT_GT(red, 20) << "the digit takes the tint";
+  EXPECT_GT(near(pixels, 0x226699), 2 * 40 * 40 / 3) << "the figures keep their colour";
+}
+
+// Bad pictures in the folder: names that are no code point are passed over, and a picture that
+// does not decode leaves its room empty, with one log line however often it is drawn.
+TEST_F(SystemText, AnUnreadableEmojiPictureLeavesAGapAndOneLogLine) {
+  const auto dir = tempDir() / "emoji";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "1f464.png") << "not a picture";
+  std::ofstream(dir / "1f43c.txt") << "x";
+  std::ofstream(dir / "zz.png") << "x";
+  std::ofstream(dir / "110000.png") << "x";
+  systemfont::setEmojiFolder(dir.string());
+  EXPECT_TRUE(systemfont::hasEmoji(kBust));
+  EXPECT_FALSE(systemfont::hasEmoji(0x1F43C));
+  EXPECT_FALSE(systemfont::hasEmoji(0x110000));
+  for (int k = 0; k < 2; ++k) {
+    const auto r = systemfont::render("2 👤", "Noto Sans Hebrew", true, 40, 300, 80, HAlign::Left, VAlign::Top, false);
+    EXPECT_TRUE(r.colour.empty());
+    EXPECT_GE(r.width, 40) << "its room stays";
+  }
+  EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                          [](const std::string& l) { return l.find("emoji picture") != std::string::npos; }),
+            1);
+  systemfont::setEmojiFolder(std::string(NITZI_ASSETS_DIR) + "/emoji");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/App.h"
+#include "platform/Log.h"
 
 using namespace platform;
 
@@ -76,4 +77,43 @@ TEST(AppEvents, ExposeRepaintsAndAPressOrBeingShownActivates) {
     EXPECT_EQ(r.log, c.heard);
     r.log.clear();
   }
+}
+
+TEST(AppRenderer, MesasSoftwareRasterisersAreToldFromAGpu) {
+  const struct {
+    const char* gl;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer (swrast)", true},
+      {"LLVMPIPE", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+      {"", false},  // not GL at all
+  };
+  for (const auto& c : cases) EXPECT_EQ(isSoftwareRasteriser(c.gl), c.software) << c.gl;
+}
+
+// Without an accelerated renderer the window's surface is drawn into, unless the GPU path is
+// asked for; a setting that names no path is logged and taken as auto.
+TEST(AppRenderer, TheSettingPicksTheWayToTheScreen) {
+  std::vector<std::string> logged;
+  setLogSink([&](const std::string& line) { logged.push_back(line); });
+  const struct {
+    const char* setting;
+    bool onSurface;
+    bool logs;
+  } cases[] = {{"auto", true, false}, {"software", true, false}, {"gpu", false, false}, {"vulkan", true, true}};
+  for (const auto& c : cases) {
+    logged.clear();
+    AppOptions options;
+    options.headless = true;
+    options.renderer = c.setting;
+    App app(options);
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_EQ(app.surfaceWindow() != nullptr, c.onSurface) << c.setting;
+    EXPECT_EQ(!logged.empty(), c.logs) << c.setting;
+  }
+  setLogSink({});
 }

@@ -1,5 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +16,8 @@
 #include <vector>
 
 #include "platform/Audio.h"
+
+extern char** environ;
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -45,6 +53,18 @@ Bytes makeWav(int frames, int rate = 44100, int channels = 2) {
   for (int f = 0; f < frames; ++f) {
     auto s = static_cast<std::int16_t>(8000 * std::sin(f * 2 * M_PI * 440 / rate));
     for (int c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(s));
+  }
+  return out;
+}
+
+// Two frames of silent MPEG-1 layer III, mono at 44.1 kHz: an MP3 that needs no encoder.
+Bytes silentMp3() {
+  Bytes out(2 * 417, 0);
+  for (std::size_t f = 0; f < 2; ++f) {
+    out[f * 417] = 0xFF;
+    out[f * 417 + 1] = 0xFB;
+    out[f * 417 + 2] = 0x90;
+    out[f * 417 + 3] = 0xC0;
   }
   return out;
 }
@@ -251,4 +271,131 @@ TEST(Audio, Mp3DecodesInBothModes) {
     EXPECT_DOUBLE_EQ(Audio::lengthMs(fromMemory), Audio::lengthMs(fromFile));
   }
   fs::remove_all(dir);
+}
+
+TEST(Audio, SwitchedOffDecodesFailUntilSwitchedOn) {
+  TaskQueue queue;
+  SteppedClock clock;
+  Audio audio(queue, clock, Audio::Mode::Clocked);
+  std::string tmpl = (fs::temp_directory_path() / "nitzi-wav-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(tmpl.data());
+  const Bytes wav = makeWav(441);
+  std::ofstream(dir / "a.mp3", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  for (bool off : {true, false}) {
+    SCOPED_TRACE(off);
+    Audio::failDecodes(off);
+    EXPECT_EQ(audio.loadMemory(wav) == nullptr, off);
+    EXPECT_EQ(audio.loadMemory(silentMp3()) == nullptr, off);
+    EXPECT_EQ(audio.loadFile(dir / "a.mp3") == nullptr, off);
+  }
+  fs::remove_all(dir);
+}
+
+// A sound asked before the device opens starts on it when it opens; with no device it ends on the
+// clock from when it was asked, as in a silent run.
+TEST(Audio, SoundsAskedBeforeALateDeviceStartOnItOrEndOnTheClock) {
+  const std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    SCOPED_TRACE(driver);
+    const bool real = std::string(driver) == "dummy";
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    TaskQueue queue;
+    SteppedClock clock;
+    Audio audio(queue, clock, Audio::Mode::DeviceLater);
+    EXPECT_FALSE(audio.hasDevice());
+    SoundClipPtr clip = audio.loadMemory(makeWav(4410));
+    ASSERT_TRUE(clip);
+    ASSERT_DOUBLE_EQ(Audio::lengthMs(clip), 100.0);
+    int ends = 0, stoppedEnds = 0;
+    Audio::Channel ch = audio.play(clip, 1, [&] { ++ends; });
+    Audio::Channel stopped = audio.play(clip, 1, [&] { ++stoppedEnds; });
+    ASSERT_GE(ch, 0);
+    audio.stop(stopped);
+    clock.step(500);
+    audio.update();
+    queue.runPending();
+    EXPECT_EQ(ends, 0) << "no end before the device is asked for";
+    EXPECT_TRUE(audio.playing(ch));
+    EXPECT_EQ(audio.positionMs(ch), 0.0);
+
+    audio.openDevice();
+    EXPECT_EQ(audio.hasDevice(), real);
+    EXPECT_TRUE(audio.loadMemory(makeWav(441))) << "decoding goes on after the device opens";
+    if (real) {
+      EXPECT_TRUE(pumpUntil(queue, [&] { return audio.positionMs(ch) > 30; })) << "it is heard";
+      EXPECT_TRUE(pumpUntil(queue, [&] { return ends == 1; }));
+    } else {
+      audio.update();
+      EXPECT_EQ(ends, 1);
+    }
+    EXPECT_FALSE(audio.playing(ch));
+    audio.openDevice();  // once only
+    EXPECT_EQ(audio.hasDevice(), real);
+    EXPECT_EQ(stoppedEnds, 0);
+  }
+  if (saved.empty()) ::unsetenv("SDL_AUDIODRIVER");
+  else ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+// One start of the sound layer in a fresh process (SDL learns the CPU once per process), with
+// pictures converted on workers at the moment of the first decodes, as the app's start-up does.
+TEST(AudioStartupChild, DecodesBesidePictureWorkers) {
+  if (!std::getenv("NITZI_AUDIO_STARTUP_CHILD")) GTEST_SKIP() << "run by SoundLayerStartsBesidePictureDecodes";
+  TaskQueue queue;
+  SteppedClock clock;
+  Audio audio(queue, clock, Audio::Mode::Clocked);
+  std::atomic<bool> go{false}, stop{false};
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 6; ++i) {
+    workers.emplace_back([&] {
+      while (!go) std::this_thread::yield();
+      while (!stop) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        SDL_FreeSurface(c);
+        SDL_FreeSurface(s);
+      }
+      SDL_TLSCleanup();
+    });
+  }
+  go = true;
+  int failed = 0;
+  for (int i = 0; i < 5; ++i) failed += audio.loadMemory(silentMp3()) == nullptr;
+  stop = true;
+  for (auto& t : workers) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Audio::lengthMs(audio.loadMemory(silentMp3())), 2 * 1152 / 44.1);
+}
+
+TEST(Audio, SoundLayerStartsBesidePictureDecodes) {
+  constexpr int kStarts = 300, kParallel = 8;
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.emplace_back("NITZI_AUDIO_STARTUP_CHILD=1");
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=AudioStartupChild.*", quiet = "--gtest_brief=1";
+  char* argv[] = {self.data(), filter.data(), quiet.data(), nullptr};
+  posix_spawn_file_actions_t quietOutput;
+  posix_spawn_file_actions_init(&quietOutput);
+  posix_spawn_file_actions_addopen(&quietOutput, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quietOutput, 2, "/dev/null", O_WRONLY, 0);
+  int started = 0, finished = 0, failures = 0, running = 0;
+  while (finished < kStarts) {
+    while (running < kParallel && started < kStarts) {
+      pid_t pid;
+      ASSERT_EQ(posix_spawn(&pid, self.c_str(), &quietOutput, nullptr, argv, envp.data()), 0);
+      ++started;
+      ++running;
+    }
+    int status = 0;
+    ASSERT_GT(::wait(&status), 0);
+    --running;
+    ++finished;
+    failures += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  posix_spawn_file_actions_destroy(&quietOutput);
+  EXPECT_EQ(failures, 0) << "of " << kStarts << " starts";
 }

@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/Http.h"
 #include "support/LoopbackHttpServer.h"
@@ -117,6 +121,54 @@ TEST(Http, GetAnswersOnTheMainQueue) {
   EXPECT_EQ(queue.runPending(), 2u);
   std::sort(statuses.begin(), statuses.end());
   EXPECT_EQ(statuses, (std::vector<long>{200, 404}));
+}
+
+// File links are read apart from Http (which refuses them): the file's bytes within the same
+// size cap, or an error with curl's number.
+TEST(Http, FileLinksReadLocalFilesOrFailWithANumber) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("nitzi-file-link-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "a folder");
+  std::ofstream(dir / "a folder" / "pic 5.png", std::ios::binary) << std::string("\x89PNG\0data", 9);
+  std::ofstream(dir / "big.bin", std::ios::binary) << std::string(5000, 'x');
+  const std::string base = "file://" + dir.generic_string();
+  struct Case {
+    std::string url;
+    std::size_t maxBytes;
+    int error;  // 0: read
+  };
+  const std::vector<Case> cases = {
+      {base + "/a%20folder/pic%205.png", 1000, 0},
+      {"FILE://localhost" + dir.generic_string() + "/a%20folder/pic%205.png", 1000, 0},
+      {base + "/big.bin", 5000, 0},
+      {base + "/big.bin", 4999, CURLE_FILESIZE_EXCEEDED},
+      {base + "/missing.png", 1000, CURLE_FILE_COULDNT_READ_FILE},
+      {base + "/a%20folder", 1000, CURLE_FILE_COULDNT_READ_FILE},
+      {"file://relative/pic.png", 1000, CURLE_URL_MALFORMAT},
+      {base + "/a%2", 1000, CURLE_URL_MALFORMAT},
+      {base + "/a%00b", 1000, CURLE_URL_MALFORMAT},
+      {base + "/big.bin?x=1", 1000, CURLE_URL_MALFORMAT},
+      {"http://127.0.0.1:9/pic.png", 1000, CURLE_URL_MALFORMAT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url + " within " + std::to_string(c.maxBytes));
+    HttpRequest request;
+    request.url = c.url;
+    request.maxBytes = c.maxBytes;
+    EXPECT_EQ(isFileLink(c.url), c.url.rfind("http", 0) != 0);
+    const HttpResponse r = readFileLink(request);
+    EXPECT_EQ(r.error, c.error) << r.errorText;
+    if (c.error) {
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_FALSE(r.errorText.empty());
+    } else {
+      EXPECT_EQ(r.body.size(), c.url.find("big") != std::string::npos ? 5000u : 9u);
+    }
+  }
+  HttpRequest picture;
+  picture.url = base + "/a%20folder/pic%205.png";
+  EXPECT_EQ(readFileLink(picture).body, std::string("\x89PNG\0data", 9));
+  fs::remove_all(dir);
 }
 
 TEST(Json, BadTextParsesToNothing) {

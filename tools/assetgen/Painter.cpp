@@ -7,18 +7,81 @@
 #include <optional>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "assetgen/Image.h"
 #include "assetgen/LudoBoard.h"
 #include "assetgen/Mascot.h"
 #include "assetgen/Text.h"
+#include "assetgen/YoungAnimals.h"
 #include "Objects/snakesNLeaders/SnakesBoard.h"
 
 namespace assetgen {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+
+using Contour = std::vector<std::array<double, 2>>;
+
+// The outlines of an alpha mask (ARGB32) at half coverage, as closed polylines in pixel units:
+// marching squares over the pixel centres, the crossings joined edge to edge.
+std::vector<Contour> traceContours(const unsigned char* data, int stride, int w, int h) {
+  auto alpha = [&](int x, int y) -> double {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return data[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4 + 3] / 255.0;
+  };
+  // Cells span pixel centres from (-1, -1) to (w, h), so a figure touching the border closes too.
+  const int cw = w + 1, ch = h + 1;
+  auto edgeId = [&](int x, int y, bool vertical) {  // the edge from corner (x, y) right or down
+    return (static_cast<long long>(y + 1) * (cw + 1) + (x + 1)) * 2 + (vertical ? 1 : 0);
+  };
+  std::map<long long, std::array<double, 2>> points;
+  std::map<long long, std::vector<long long>> links;
+  auto crossing = [&](int x0, int y0, int x1, int y1, bool vertical) {
+    const long long id = edgeId(x0, y0, vertical);
+    if (!points.count(id)) {
+      const double a0 = alpha(x0, y0), a1 = alpha(x1, y1);
+      const double t = std::clamp((0.5 - a0) / (a1 - a0), 0.0, 1.0);
+      points[id] = {x0 + 0.5 + (x1 - x0) * t, y0 + 0.5 + (y1 - y0) * t};
+    }
+    return id;
+  };
+  for (int y = -1; y < ch - 1; ++y)
+    for (int x = -1; x < cw - 1; ++x) {
+      const bool tl = alpha(x, y) >= 0.5, tr = alpha(x + 1, y) >= 0.5;
+      const bool bl = alpha(x, y + 1) >= 0.5, br = alpha(x + 1, y + 1) >= 0.5;
+      std::vector<long long> cut;
+      if (tl != tr) cut.push_back(crossing(x, y, x + 1, y, false));
+      if (tr != br) cut.push_back(crossing(x + 1, y, x + 1, y + 1, true));
+      if (br != bl) cut.push_back(crossing(x, y + 1, x + 1, y + 1, false));
+      if (bl != tl) cut.push_back(crossing(x, y, x, y + 1, true));
+      for (size_t i = 0; i + 1 < cut.size(); i += 2) {
+        links[cut[i]].push_back(cut[i + 1]);
+        links[cut[i + 1]].push_back(cut[i]);
+      }
+    }
+  std::vector<Contour> out;
+  std::set<long long> seen;
+  for (const auto& [start, next] : links) {
+    if (seen.count(start)) continue;
+    Contour c;
+    long long at = start, from = -1;
+    while (!seen.count(at)) {
+      seen.insert(at);
+      c.push_back(points[at]);
+      const auto& n = links[at];
+      long long to = -1;
+      for (long long k : n)
+        if (k != from && !seen.count(k)) to = k;
+      if (to < 0) break;
+      from = at;
+      at = to;
+    }
+    if (c.size() > 2) out.push_back(std::move(c));
+  }
+  return out;
+}
 
 class Painter {
  public:
@@ -324,6 +387,15 @@ class Painter {
       const std::string pose = o.contains("pose") ? str(o, "pose", here) : "happy";
       if (!isMascotPose(pose)) fail(here, "unknown pose \"" + pose + "\" (happy, wave, wink, surprised)");
       if (cr_) drawMascot(cr_, x, y, w, h, pose);
+    } else if (kind == "young") {
+      const double x = num(o, "x", here), y = num(o, "y", here), w = num(o, "w", here), h = num(o, "h", here);
+      const std::string animal = str(o, "animal", here);
+      if (!isYoungAnimal(animal)) {
+        std::string known;
+        for (const auto& n : youngAnimalNames()) known += (known.empty() ? "" : ", ") + n;
+        fail(here, "no young animal \"" + animal + "\" (" + known + ")");
+      }
+      if (cr_) drawYoungAnimal(cr_, x, y, w, h, animal);
     } else if (kind == "plate") {
       plateOp(o, here);
     } else if (kind == "stereogram") {
@@ -577,20 +649,30 @@ class Painter {
       return (seed >> 8) / 16777216.0;
     };
     if (seed == 0) seed = 1;
-    const double minDot = r * 0.03, maxDot = r * 0.075;
-    std::vector<std::array<double, 3>> placed;
-    for (int tries = 0; tries < 20000 && placed.size() < 1500; ++tries) {
+    // Dots small beside the figure's strokes, so each stroke is several dots wide and the number
+    // reads at a glance; a grid of cells finds the neighbours of a new dot.
+    const double minDot = r * 0.01, maxDot = r * 0.022, gap = r * 0.006;
+    const double cell = 2 * maxDot + gap;
+    const int cells = static_cast<int>(std::ceil(2 * r / cell)) + 1;
+    std::vector<std::vector<std::array<double, 3>>> grid(static_cast<size_t>(cells * cells));
+    auto cellOf = [&](double v, double origin) {
+      return std::clamp(static_cast<int>((v - origin) / cell), 0, cells - 1);
+    };
+    for (int tries = 0; tries < 200000; ++tries) {
       const double dr = minDot + (maxDot - minDot) * next();
       const double a = next() * 2 * kPi, d = std::sqrt(next()) * (r - dr);
       const double px = cx + d * std::cos(a), py = cy + d * std::sin(a);
+      const int gx = cellOf(px, cx - r), gy = cellOf(py, cy - r);
       bool clear = true;
-      for (const auto& p : placed)
-        if (std::hypot(p[0] - px, p[1] - py) < p[2] + dr + r * 0.012) {
-          clear = false;
-          break;
-        }
+      for (int y = std::max(0, gy - 1); clear && y <= std::min(cells - 1, gy + 1); ++y)
+        for (int x = std::max(0, gx - 1); clear && x <= std::min(cells - 1, gx + 1); ++x)
+          for (const auto& p : grid[static_cast<size_t>(y * cells + x)])
+            if (std::hypot(p[0] - px, p[1] - py) < p[2] + dr + gap) {
+              clear = false;
+              break;
+            }
       if (!clear) continue;
-      placed.push_back({px, py, dr});
+      grid[static_cast<size_t>(gy * cells + gx)].push_back({px, py, dr});
       const auto& set = inFigure(px, py) ? front : back;
       const Rgba c = set[static_cast<size_t>(next() * set.size()) % set.size()];
       cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
@@ -760,6 +842,22 @@ class Painter {
     std::optional<Rgba> silhouette;
     if (o.contains("silhouette")) silhouette = color(o["silhouette"], here + ".silhouette");
     if (silhouette && hasShadow) fail(here, "a group has a shadow or a silhouette, not both");
+    // An outline fills the children's coverage lightly and strokes its edge, so any figure can
+    // be an empty place drawn like the geometric ones.
+    const bool hasOutline = o.contains("outline");
+    if (hasOutline) {
+      if (silhouette || hasShadow) fail(here, "a group with an outline has no shadow or silhouette");
+      const json& ol = o["outline"];
+      if (!ol.is_object()) fail(here, "\"outline\" is {\"fill\", \"stroke\", \"lineWidth\", \"dash\"}");
+      const json& look = ol;
+      if (!cr_) {
+        finish(look, here + ".outline", true);
+        ops(children, here + ".ops");
+        return;
+      }
+      outlineOf(children, look, alpha, here);
+      return;
+    }
     if (!cr_) {
       ops(children, here + ".ops");
       return;
@@ -800,6 +898,39 @@ class Painter {
     cairo_mask_surface(cr_, shadow.get(), ddx, ddy);
     cairo_set_source_surface(cr_, layer.get(), 0, 0);
     cairo_paint_with_alpha(cr_, alpha);
+  }
+
+  void outlineOf(const json& children, const json& look, double alpha, const std::string& here) {
+    SurfacePtr layer = makeSurface(width_, height_);
+    {
+      ContextPtr lc = makeContext(layer.get());
+      cairo_matrix_t m;
+      cairo_get_matrix(cr_, &m);
+      cairo_set_matrix(lc.get(), &m);
+      Painter inner(lc.get(), emoji_, use_, width_, height_);
+      inner.ops(children, here + ".ops");
+    }
+    cairo_surface_flush(layer.get());
+    const auto contours = traceContours(cairo_image_surface_get_data(layer.get()),
+                                        cairo_image_surface_get_stride(layer.get()), width_, height_);
+    // The line's width and dashes are in view units; the contours are in pixels.
+    double unit = 1, zero = 0;
+    cairo_user_to_device_distance(cr_, &unit, &zero);
+    const double scale = std::hypot(unit, zero);
+    cairo_identity_matrix(cr_);
+    if (alpha < 1) cairo_push_group(cr_);
+    for (const Contour& c : contours) {
+      cairo_move_to(cr_, c[0][0], c[0][1]);
+      for (size_t i = 1; i < c.size(); ++i) cairo_line_to(cr_, c[i][0], c[i][1]);
+      cairo_close_path(cr_);
+    }
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);  // the contours' turns differ: holes stay holes
+    cairo_scale(cr_, scale, scale);
+    finish(look, here + ".outline", true);
+    if (alpha < 1) {
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, alpha);
+    }
   }
 
   void repeatOp(const json& o, const std::string& here) {

@@ -2,8 +2,9 @@
 // Drawing recipes: a list of JSON drawing operations in the picture's own view units.
 //
 // Operations ("op"): fill, rect, circle, ellipse, poly, line, star, arc, path, emoji, text, glow,
-// mascot, plate (a colour-vision dot plate), group (transform, alpha, clip, shadow, silhouette) and repeat
-// (a grid of copies, optionally varying parameters per copy). Paints are "#RRGGBB[AA]" or
+// mascot, young (a young animal drawn flat), plate (a colour-vision dot plate), group (transform,
+// alpha, clip, shadow, silhouette) and repeat (a grid of copies, optionally varying parameters per
+// copy). Paints are "#RRGGBB[AA]" or
 // {"linear": [x0,y0,x1,y1] | "radial": [cx,cy,r] | [cx0,cy0,r0,cx1,cy1,r1], "stops": [[t,"#.."],..]}.
 #include <cairo.h>
 

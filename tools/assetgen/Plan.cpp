@@ -501,15 +501,7 @@ class Loader {
   }
 
   void pictures(const json& doc) {
-    std::string folder = folderOf(doc);
-    // Pictures the app fetches from the web rather than reads from its folder are written to a
-    // folder beside the asset folder, from where they are uploaded (and served to tests).
-    const std::string beside = doc.value("besideAssets", std::string());
-    if (!beside.empty()) {
-      if (!isSafeRelativePath(beside) || beside.find('/') != std::string::npos)
-        throw Error("bad \"besideAssets\" \"" + beside + "\" (one folder name)");
-      folder = joinPath("../" + beside, folder);
-    }
+    const std::string folder = folderOf(doc);
     for (const json& e : entriesOf(doc)) {
       entry([&] {
         const std::string name = entryName(e);

@@ -43,7 +43,9 @@ void Game::init() {
   ios = maker.find("iOS") != std::string::npos;
   reviewStoreId_ = ios ? runtime_.settings.get("store.iosId") : runtime_.settings.get("store.androidPackage");
   reviewPlatform_ = ios ? "iOS" : "Android";
-  runingOnEmulator = maker == runtime_.settings.get("desktopMaker", "Linux");
+  // This build draws its own dialogs, so it is no desktop test environment unless a setting says so.
+  const std::string desktopMaker = runtime_.settings.get("desktopMaker");
+  runingOnEmulator = !desktopMaker.empty() && maker == desktopMaker;
 
   utils = std::make_unique<Utils>(*this);
   playSound = std::make_unique<PlayGenericSound>(*this);

@@ -2,6 +2,7 @@
 #include "MainP/Game.h"
 #include "Objects/Dialogs.h"
 #include "Runtime.h"
+#include "platform/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/Share.h"
@@ -69,6 +70,10 @@ void Game::share_shareHandler(const std::string& kind, const std::string& target
 
 void Game::sendRemoteRequests() {
   using Kind = platform::RemoteValue::Kind;
+  if (!runtime_.remote->enabled()) {
+    platform::logLine("remote checks off: no remoteBaseUrl is set");
+    return;
+  }
   runtime_.remote->fetchVersion(life_.bind([this](const platform::RemoteValue& v) {
     if (v.kind == Kind::SecurityError) return GAScreen("fireBase notAllowedServer Error:" + std::to_string(v.error));
     if (v.kind == Kind::IoError) return GAScreen("fireBase notFoundServer Error:" + std::to_string(v.error));

@@ -144,7 +144,8 @@ std::shared_ptr<engine::Sprite> Dialogs::layOut(const std::shared_ptr<Dialog>& d
     const bool primary = index == 0 && !sheet;
     auto face = engine::Texture::fromColor(static_cast<int>(w), static_cast<int>(buttonH),
                                            primary ? 0xFF000000u | kAccent : 0xFFE3F1F3u);
-    // A character no installed font has (such as an emoji) is left out rather than drawn as a box.
+    // A character that neither an installed font nor an emoji picture draws is left out rather
+    // than drawn as a box.
     std::string label = engine::systemfont::drawable(d->content.buttons[static_cast<std::size_t>(index)], kFont, true);
     while (!label.empty() && label.back() == ' ') label.pop_back();
     auto button = std::make_shared<engine::Button>(face, label);

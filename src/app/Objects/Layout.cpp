@@ -61,6 +61,19 @@ std::vector<std::array<double, 4>> calculatePieceSize(int count, double ratio, d
   return cells;
 }
 
+Fit fitBox(const Box& box, const Box& area) {
+  Fit fit;
+  if (!(box.width > 0) || !(box.height > 0) || !(area.width > 0) || !(area.height > 0)) return fit;
+  fit.scale = std::min({1.0, area.width / box.width, area.height / box.height});
+  const double w = box.width * fit.scale, h = box.height * fit.scale;
+  const double x = box.x + (box.width - w) / 2, y = box.y + (box.height - h) / 2;
+  const double fx = std::max(area.x, std::min(x, area.x + area.width - w));
+  const double fy = std::max(area.y, std::min(y, area.y + area.height - h));
+  fit.dx = fx - x;
+  fit.dy = fy - y;
+  return fit;
+}
+
 std::string flipString(const std::string& text) {
   std::vector<std::string> chars;
   for (std::size_t i = 0; i < text.size();) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -23,6 +24,29 @@ std::vector<std::array<double, 4>> calculatePieceSize(int count, double ratio, d
 inline bool inRange(double x, double y, double startX, double endX, double startY, double endY) {
   return startX <= x && x <= endX && startY < y && y < endY;
 }
+
+// A box in stage pixels.
+struct Box {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// What a screen may fill: the stage above the advert strip.
+inline Box freeArea(double stageW, double stageH, double advertH) { return {0, 0, stageW, stageH - advertH}; }
+
+// The one rule that fits a layout to any stage shape. A layout whose sizes are fractions of a
+// width grows `heightPerWidth` of it downwards; it takes the smaller of the stage's width and
+// the width whose height still fits `height`, so a stage it fits keeps its whole width.
+inline double fittedWidth(double stageW, double height, double heightPerWidth) {
+  if (!(heightPerWidth > 0) || !(height > 0)) return stageW;
+  return std::min(stageW, height / heightPerWidth);
+}
+
+// The same rule for a group already laid out: the scale (at most 1) about the box's centre and
+// the shift after it that bring the box inside the area. A box that fits is left as it is.
+struct Fit {
+  double scale = 1, dx = 0, dy = 0;
+};
+Fit fitBox(const Box& box, const Box& area);
 
 // Reverses the characters (code points) of a UTF-8 text.
 std::string flipString(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "platform/Log.h"
 
@@ -64,6 +65,23 @@ std::int32_t SaveRetriveLocalStorage::readObject(const std::string& key) { retur
 
 std::int32_t SaveRetriveLocalStorage::readObjectReturnMinusOneIfFileNotExist(const std::string& key) {
   return readInt(key, -1);
+}
+
+std::int32_t SaveRetriveLocalStorage::readObjectInRange(const std::string& key, std::int32_t low, std::int32_t high) {
+  auto value = read(key);
+  if (!value) return low;
+  if (!value->isNumber()) {
+    platform::logLine("storage: key '" + key + "' is not a number; reading " + std::to_string(low));
+    return low;
+  }
+  const double d = value->number();
+  if (d >= low && d <= high) return toInt32(d);
+  const std::int32_t end = d > high ? high : low;  // NaN compares false both ways: the low end
+  std::ostringstream held;
+  held << d;
+  platform::logLine("storage: key '" + key + "' holds " + held.str() + ", outside " + std::to_string(low) + ".." +
+                    std::to_string(high) + "; reading " + std::to_string(end));
+  return end;
 }
 
 void SaveRetriveLocalStorage::writeObjectNumber(double value, const std::string& key) {

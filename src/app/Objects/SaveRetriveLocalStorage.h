@@ -18,6 +18,10 @@ class SaveRetriveLocalStorage {
   void writeObject(std::int32_t value, const std::string& key);
   std::int32_t readObject(const std::string& key);
   std::int32_t readObjectReturnMinusOneIfFileNotExist(const std::string& key);
+  // A stored count, stage or score, held to what the game can reach: a value below `low` or
+  // above `high` (NaN as below, 1e300 as above) reads as that end, with one log line. A
+  // missing or damaged key reads as `low`.
+  std::int32_t readObjectInRange(const std::string& key, std::int32_t low, std::int32_t high);
   void writeObjectNumber(double value, const std::string& key);
   double readObjectNumber(const std::string& key);
   void writeObjectArray(const StoredArray& value, const std::string& key);

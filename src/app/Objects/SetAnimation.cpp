@@ -1,5 +1,6 @@
 #include "Objects/SetAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MainP/Game.h"
@@ -55,8 +56,10 @@ void SetAnimation::addPicture(const std::string& name, double x, double y, doubl
 void SetAnimation::filesArrived(std::shared_ptr<engine::TextureAtlas> loaded) {
   atlas = std::move(loaded);
   if (which == kMouse || which == kRabbit) {
-    // The tiles run on past the right end so a strip a pixel wider than 5:1 shows no gap.
-    for (int i = 0; i < 7; ++i) addPicture("backSplit", i * 0.2 * W, 0, 0.2 * W, H);
+    // The tiles run on past the right end so a strip a pixel wider than 5:1 shows no gap, and on
+    // to the stage's right edge where the stage is wider than the strip's box.
+    const int tiles = std::max(7, static_cast<int>(std::ceil(game.stageW / (0.2 * W))));
+    for (int i = 0; i < tiles; ++i) addPicture("backSplit", i * 0.2 * W, 0, 0.2 * W, H);
     if (which == kMouse) addPicture("backDoor", 0.8 * W, 0, 0.2 * W, H);
   } else {
     addPicture("background", 0, 0, W, H);

@@ -1,6 +1,8 @@
 #include "Objects/Utils.h"
 
+#include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "MainP/Game.h"
 #include "Objects/AssetReads.h"
@@ -17,6 +19,32 @@ struct Utils::FilePair {
   int arrived = 0;
   std::function<void(FilePair&)> complete;
 };
+
+namespace {
+
+// "{assets}" in a link stands for the asset folder, as the path of a file:// link.
+std::string withAssetFolder(std::string url, const std::filesystem::path& root) {
+  const auto at = url.find("{assets}");
+  if (at == std::string::npos) return url;
+  std::error_code ec;
+  std::string path = std::filesystem::absolute(root, ec).lexically_normal().generic_string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || std::strchr("/-._~", c)) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[u >> 4];
+      encoded += kHex[u & 15];
+    }
+  }
+  return url.replace(at, std::strlen("{assets}"), encoded);
+}
+
+}  // namespace
 
 Utils::Utils(Game& game) : game_(game) {}
 
@@ -72,11 +100,13 @@ void Utils::loadImageByUrl(const std::string& url, TextureFn fn, std::function<v
   // an alert over whatever the child is doing now.
   std::weak_ptr<engine::DisplayObject> asker = game_.currentScreen;
   const bool fromScreen = game_.currentScreen != nullptr;
-  rt.netWorkers.submit([this, &rt, alive, serial, url, asker, fromScreen, fn = std::move(fn),
-                        failed = std::move(failed)]() mutable {
+  rt.webPictures.submit([this, &rt, alive, serial, url = withAssetFolder(url, rt.assets.root()), asker, fromScreen,
+                         fn = std::move(fn), failed = std::move(failed)]() mutable {
     platform::HttpRequest request;
     request.url = url;
-    platform::HttpResponse response = rt.http.perform(std::move(request));
+    // A picture on this machine (such as one shipped in the asset folder) comes the same way.
+    platform::HttpResponse response =
+        platform::isFileLink(url) ? platform::readFileLink(request) : rt.http.perform(std::move(request));
     std::optional<engine::DecodedImage> image;
     std::string error;
     if (response.ok()) image = engine::Texture::decode(reinterpret_cast<const std::uint8_t*>(response.body.data()),

@@ -29,6 +29,15 @@ class Screen : public engine::Sprite, public Istate {
   auto bound(F fn) const {
     return life.bind(std::move(fn));
   }
+  // The pieces of the board a child must see whole, beyond its touchable ones (a frame, a
+  // track, a picture the game is about); what a stage of any shape must fit.
+  void nameBoardPiece(const std::shared_ptr<engine::DisplayObject>& piece) { boardPieces_.push_back(piece); }
+  std::vector<std::shared_ptr<engine::DisplayObject>> boardPieces() const {
+    std::vector<std::shared_ptr<engine::DisplayObject>> living;
+    for (const auto& p : boardPieces_)
+      if (auto piece = p.lock()) living.push_back(std::move(piece));
+    return living;
+  }
 
  protected:
   // Runs fn on a later turn of the main loop while the screen lives. Sound functions that go
@@ -54,4 +63,7 @@ class Screen : public engine::Sprite, public Istate {
     removeFromParent();
   }
   platform::LifeToken life;
+
+ private:
+  std::vector<std::weak_ptr<engine::DisplayObject>> boardPieces_;
 };

@@ -36,19 +36,28 @@ const platform::SoundClipPtr& PlayGenericSound::praiseClip() {
   return builtin("title" + std::to_string(static_cast<int>(random.next() * 8)));
 }
 
-void PlayGenericSound::load(Slot slot, const std::string& name, std::function<void(platform::SoundClipPtr)> onLoaded) {
+void PlayGenericSound::load(Slot slot, const std::string& name, std::function<void(platform::SoundClipPtr)> onLoaded,
+                            std::function<void()> onFailed) {
   const std::uint64_t serial = ++loadSerial_[slot];
   auto path = assets_.resolve(soundPath(name));
   std::weak_ptr<char> alive = alive_;
   // Reading and decoding happen on a worker; the result is handled between frames.
   workers_.submit([this, &audio = audio_, alive, serial, slot, file = path.value_or(""),
-                   onLoaded = std::move(onLoaded)]() mutable {
+                   onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)]() mutable {
     platform::SoundClipPtr clip = file.empty() ? nullptr : audio.loadFile(file);
-    queue_.post([this, alive, serial, slot, clip, onLoaded = std::move(onLoaded)] {
+    queue_.post([this, alive, serial, slot, clip, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)] {
+      if (alive.expired() || loadSerial_[slot] != serial) return;
       // A clip that could not be read or decoded was logged by Audio with its reason.
-      if (alive.expired() || loadSerial_[slot] != serial || !clip) return;
-      onLoaded(clip);
+      if (clip) onLoaded(clip);
+      else if (onFailed) onFailed();
     });
+  });
+}
+
+void PlayGenericSound::later(std::function<void()> fn) {
+  std::weak_ptr<char> alive = alive_;
+  queue_.post([alive, fn = std::move(fn)] {
+    if (!alive.expired()) fn();
   });
 }
 
@@ -89,17 +98,36 @@ void PlayGenericSound::mainEnded(std::uint64_t serial) {
   }
 }
 
+// A main sound that cannot play ends on the next turn: the second of two sounds still comes.
+void PlayGenericSound::mainCannotPlay() {
+  if (!twoSounds) return;
+  later([this] {
+    if (mainBusy_ || !twoSounds) return;
+    twoSounds = false;
+    PlaySoundNow(secondName_);
+  });
+}
+
 void PlayGenericSound::PlaySoundNow(const std::string& name) {
   lastMain_ = name;
   if (mainBusy_) return;
   if (name == "Tryagain") {
     if (builtin("Tryagain")) playMain(builtin("Tryagain"));
+    else mainCannotPlay();
     return;
   }
-  if (!assets_.exists(soundPath(name))) return;
-  load(Slot::Main, name, [this](platform::SoundClipPtr clip) {
-    if (!mainBusy_) playMain(clip);
-  });
+  if (!assets_.exists(soundPath(name))) {
+    mainCannotPlay();
+    return;
+  }
+  load(
+      Slot::Main, name,
+      [this](platform::SoundClipPtr clip) {
+        if (!mainBusy_) playMain(clip);
+      },
+      [this] {
+        if (!mainBusy_) mainCannotPlay();
+      });
 }
 
 void PlayGenericSound::PlayTwoSounds(const std::string& first, const std::string& second) {
@@ -144,6 +172,7 @@ void PlayGenericSound::runPendingFunction() {
 void PlayGenericSound::PlaySoundNowWithFuncBack(const std::string& name, std::function<void()> fn) {
   lastCallback_ = name;
   pending_ = fn;
+  ++fbRequest_;
   if (fbBusy_) {
     // The function runs now, and again when the sound that plays ends or is stopped.
     if (fn) fn();
@@ -157,20 +186,25 @@ void PlayGenericSound::PlaySoundNowWithFuncBack(const std::string& name, std::fu
     if (fn) fn();
     return;
   }
-  load(Slot::Callback, name, [this](platform::SoundClipPtr clip) {
-    if (!fbBusy_) playCallback(clip);
-  });
+  // A sound that cannot be decoded ends its own request as it would have ended, unless a newer
+  // request has taken the channel meanwhile.
+  load(
+      Slot::Callback, name,
+      [this](platform::SoundClipPtr clip) {
+        if (!fbBusy_) playCallback(clip);
+      },
+      [this, request = fbRequest_] {
+        if (request == fbRequest_ && !fbBusy_) runPendingFunction();
+      });
 }
 
 void PlayGenericSound::commentGoodWithFuncBack(std::function<void()> fn) {
   pending_ = std::move(fn);
+  ++fbRequest_;
   if (fbBusy_) return;
   const auto& clip = praiseClip();
-  if (clip) {
-    playCallback(clip);
-  } else {
-    runPendingFunction();  // no clip to wait for: the caller still goes on
-  }
+  if (clip) playCallback(clip);
+  else runPendingFunction();  // no clip to wait for: the caller still goes on
 }
 
 void PlayGenericSound::killSoundFB() {

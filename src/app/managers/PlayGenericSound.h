@@ -58,7 +58,11 @@ class PlayGenericSound {
 
  private:
   enum class Slot { Main, Callback, Background };
-  void load(Slot slot, const std::string& name, std::function<void(platform::SoundClipPtr)> onLoaded);
+  // onFailed runs instead when the sound cannot be read or decoded, as late as onLoaded would.
+  void load(Slot slot, const std::string& name, std::function<void(platform::SoundClipPtr)> onLoaded,
+            std::function<void()> onFailed = {});
+  void mainCannotPlay();
+  void later(std::function<void()> fn);
   platform::Audio::Channel playKept(const platform::SoundClipPtr& clip, std::uint64_t& serialOfChannel,
                                     void (PlayGenericSound::*ended)(std::uint64_t));
   void playMain(const platform::SoundClipPtr& clip);
@@ -83,5 +87,7 @@ class PlayGenericSound {
   // A newer load on a slot, or cancelLoads, makes an older load's result be dropped.
   std::map<Slot, std::uint64_t> loadSerial_;
   std::uint64_t playSerial_ = 0, mainSerial_ = 0, fbSerial_ = 0;
+  // Each request of the callback channel; a sound that cannot play ends only its own request.
+  std::uint64_t fbRequest_ = 0;
   std::shared_ptr<char> alive_ = std::make_shared<char>(1);
 };

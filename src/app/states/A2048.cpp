@@ -56,7 +56,7 @@ void A2048::setAtlas(std::shared_ptr<engine::TextureAtlas> ta) {
   addChild(scorePicture);
   const double bestLabelY = scorePicture->y() + 1.1 * tile;
   addChild(kit::decoration(kit::picture(*atlas, "topScore"), 0, bestLabelY, labelH * 280 / 61, labelH));
-  topScoreNumber = game.rt->readObject(kBestKey);
+  topScoreNumber = game.rt->readObjectInRange(kBestKey, 0, kLargestTile);
   bestPicture = kit::decoration(kit::picture(*atlas, bestPictureName(topScoreNumber)), 0, bestLabelY + labelH, tile,
                                 tile);
   addChild(bestPicture);

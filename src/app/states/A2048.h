@@ -19,6 +19,8 @@ class TouchEvent;
 class A2048 : public Screen, public Resumable {
  public:
   static constexpr const char* kBestKey = "A2048TopScore";
+  // The largest tile a 4 x 4 board can make, so the largest best there is.
+  static constexpr int kLargestTile = 131072;
 
   explicit A2048(Game& game);
   void destroy() override;

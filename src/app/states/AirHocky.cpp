@@ -13,6 +13,7 @@
 #include "engine/BitmapFont.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/ParticleSystem.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
@@ -192,9 +193,13 @@ void AirHocky::showScore() {
   if (scoreField) scoreField->setText(scoreText());
 }
 
-void AirHocky::burst(double x, double y) {
+void AirHocky::burst(double x, double y, bool underTheSign) {
   if (!prt) prt = std::make_unique<particleManagerGeneral>(game);
   prt->spawn(std::trunc(x), std::trunc(y));
+  // The burst goes over the whole game; a goal's burst goes just under the turning sign instead,
+  // so the sign is read in front of it.
+  if (const auto& sparks = prt->system(); underTheSign && sparks && goalSign)
+    addChildAt(sparks, getChildIndex(goalSign.get()));
 }
 
 void AirHocky::afterGoal(const std::string& leftOrRight) {
@@ -217,14 +222,14 @@ void AirHocky::afterGoal(const std::string& leftOrRight) {
   std::shared_ptr<engine::Tween> turn;
   if (leftOrRight == "left") {
     goalSign->setX(0.3 * W);
-    burst(0.3 * W, 0.5 * H);
+    burst(0.3 * W, 0.5 * H, true);
     goalSign->setRotation(0);
     turn = clock.tween(goalSign, 0.5, "easeInOutBounce");
     turn->rotateTo(kPi);
   } else {
     goalSign->setRotation(kPi);
     goalSign->setX(0.7 * W);
-    burst(0.7 * W, 0.5 * H);
+    burst(0.7 * W, 0.5 * H, true);
     turn = clock.tween(goalSign, 0.5, "easeInOutBounce");
     turn->rotateTo(0);
   }

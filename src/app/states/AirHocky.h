@@ -57,7 +57,7 @@ class AirHocky : public Screen, public Resumable {
   // A move on one half drives that half's handle.
   void onTouchTable(const engine::TouchEvent& e, bool left);
   void leftGoalSize(double size);
-  void burst(double x, double y);
+  void burst(double x, double y, bool underTheSign = false);
   void finishGoal();
   void startOver();
   void showScore();

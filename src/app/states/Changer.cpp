@@ -2,6 +2,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -29,15 +30,18 @@ Changer::Changer(Game& game) : Screen(game) {
 void Changer::setWood(std::shared_ptr<engine::Texture> texture) {
   const double W = game.stageW, H = game.stageH;
   woodTexture = std::move(texture);
-  woodX = kWoodX * W;
+  // The frame ends above the advert strip; a smaller one keeps its middle.
+  fitW = layout::fittedWidth(W, H - game.admobHeight - kWoodY * H, kWoodW * kWoodRatio);
+  woodW = kWoodW * fitW;
+  woodX = kWoodX * W + (kWoodW * W - woodW) / 2;
   woodY = kWoodY * H;
-  woodW = kWoodW * W;
   woodH = kWoodRatio * woodW;
   wood = std::make_shared<engine::Image>(woodTexture);
   wood->resize(woodW, woodH);
   wood->setPosition(woodX, woodY);
   wood->setTouchable(false);
   addChild(wood);
+  nameBoardPiece(wood);
   game.utils->loadAtlas("GeneralAssets/Changer/", "atlas1",
                         life.bind([this](std::shared_ptr<engine::TextureAtlas> atlas) { setAtlas(std::move(atlas)); }));
 }
@@ -58,7 +62,7 @@ void Changer::setAtlas(std::shared_ptr<engine::TextureAtlas> atlas) {
   const double W = game.stageW, H = game.stageH;
   ta = std::move(atlas);
   lion = std::make_shared<engine::Image>(atlasPicture(*ta, "lion"));
-  lion->resize(0.184082031 * W, 0.184082031 * W * 1.50397878);
+  lion->resize(0.184082031 * fitW, 0.184082031 * fitW * 1.50397878);
   lion->setPosition(0.022066406 * W, 0.43452691 * H);
   lion->setTouchable(false);
   addChild(lion);

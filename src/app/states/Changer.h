@@ -60,6 +60,7 @@ class Changer : public Screen, public Resumable {
   std::shared_ptr<engine::TextureAtlas> ta;
   std::array<std::shared_ptr<engine::Button>, 3> strips, leftArrows, rightArrows;
   double woodX = 0, woodY = 0, woodW = 0, woodH = 0;
+  double fitW = 0;  // the stage width the frame and the lion are sized from
 
  private:
   void setWood(std::shared_ptr<engine::Texture> texture);

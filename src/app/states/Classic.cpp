@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -22,12 +23,16 @@ std::size_t pick(std::size_t left) {
 
 Classic::Classic(Game& game) : Screen(game) {
   game.whichScreenMI = Game::CLASSIC;
-  cardW = 0.1238479 * game.stageW;
-  cardH = 0.852409 * cardW;
   const double rows[3] = {0.2497751, 0.47694, 0.704113};
+  // The bottom row ends above the advert strip; a narrower grid stands in the middle.
+  const double W = layout::fittedWidth(game.stageW, game.stageH - game.admobHeight - rows[2] * game.stageH,
+                                       0.852409 * 0.1238479);
+  const double left = 0.0040219 * W + (game.stageW - W) / 2;
+  cardW = 0.1238479 * W;
+  cardH = 0.852409 * cardW;
   for (int r = 0; r < 3; ++r)
     for (int i = 0; i < 8; ++i)
-      cardsLocations[static_cast<std::size_t>(r * 8 + i)] = {static_cast<int>(0.0040219 * game.stageW + i * cardW),
+      cardsLocations[static_cast<std::size_t>(r * 8 + i)] = {static_cast<int>(left + i * cardW),
                                                              static_cast<int>(rows[r] * game.stageH)};
   game.playSound->PlaySoundNow("Classic");
   whenAdded([this] {

@@ -16,6 +16,8 @@
 
 namespace {
 constexpr const char* kFirstTimeKey = "colorsParticlesFirstTIme";
+// The pointer shows how to paint on this many first visits.
+constexpr int kPointedVisits = 3;
 }
 
 ColorsParticles::ColorsParticles(Game& game) : Screen(game) {
@@ -64,8 +66,8 @@ void ColorsParticles::setAtlas(std::shared_ptr<engine::TextureAtlas> atlas) {
     touchTheScreen(static_cast<engine::TouchEvent&>(e));
   }));
 
-  howManyTimesPlayd = game.rt->readObject(kFirstTimeKey);
-  if (howManyTimesPlayd < 3) {
+  howManyTimesPlayd = game.rt->readObjectInRange(kFirstTimeKey, 0, kPointedVisits);
+  if (howManyTimesPlayd < kPointedVisits) {
     pointer = std::make_shared<engine::Image>(atlasPicture(*ta, "point"));
     pointer->resize(0.05 * W, 0.05 * W * 1.176470588235294);
     pointer->setPosition(0.4 * W, 0.45 * H);

@@ -1,5 +1,6 @@
 #include "states/FindImageNoCopy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MainP/Game.h"
@@ -22,7 +23,7 @@ bool FindImageNoCopy::emptyCell(int row, int column) {
 
 void FindImageNoCopy::setUp() {
   game.whichScreenMI = Game::FINDIMAGENOCOPY;
-  stageNow = game.rt->readObject("findOneImageNoCopyStage");
+  stageNow = game.rt->readObjectInRange("findOneImageNoCopyStage", 0, kLargestStage);
   if (stageNow == 0) stageNow = 1;
   if (stageNow < 3) game.playSound->PlaySoundNow("findImageNoCopy");
   imageMaxW = game.stageW / 6.0;
@@ -88,7 +89,7 @@ void FindImageNoCopy::checkAnswer(engine::Button& button) {
   }
   decided = true;
   ++success;
-  ++stageNow;
+  stageNow = std::min(stageNow + 1, kLargestStage);
   game.rt->writeObject(stageNow, "findOneImageNoCopyStage");
   if (stageTxt) stageTxt->setText("Stage " + std::to_string(stageNow));
   ++totalSuccess;

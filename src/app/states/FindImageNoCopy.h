@@ -18,6 +18,8 @@ class Texture;
 class FindImageNoCopy : public Screen, public Resumable {
  public:
   static constexpr int kRows = 5, kColumns = 6;
+  // Past any stage a child can reach in years of play; the count stops there.
+  static constexpr int kLargestStage = 999999;
 
   explicit FindImageNoCopy(Game& game);
   void destroy() override;

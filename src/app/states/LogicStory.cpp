@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MainP/Game.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "Objects/logicStory/OneImageStory.h"
 #include "Runtime.h"
@@ -36,6 +37,7 @@ void LogicStory::setUp() {
                       check->addEventListener(engine::EventType::Triggered,
                                               life.bind([this](engine::Event&) { checkOrder(); }));
                       addChild(check);
+                      nameBoardPiece(check);
                     }));
 }
 
@@ -50,11 +52,13 @@ void LogicStory::frameArrived(std::shared_ptr<engine::Texture> t) {
     auto card = std::make_shared<OneImageStory>(*this);
     card->setVisible(false);
     peaces.push_back(card);
+    nameBoardPiece(frame);
+    nameBoardPiece(card);
   }
   startTheShow();
 }
 
-double LogicStory::slotX(int k) const { return k * theGap + (k - 1) * partWidth; }
+double LogicStory::slotX(int k) const { return rowLeft + k * theGap + (k - 1) * partWidth; }
 
 double LogicStory::cardY() const {
   const double H = game.stageH, side = partWidth, top = 0.7 * H;
@@ -70,8 +74,13 @@ void LogicStory::startTheShow() {
     game.GAEvent("logicStory", "Finish");
   }
   howManyP = arraySizes[static_cast<std::size_t>(story - 1)];
-  partWidth = static_cast<int>(0.85 * game.stageW / howManyP);
-  theGap = static_cast<int>(0.15 * game.stageW / (howManyP + 1));
+  // The row of frames fits between the home button and the check button; a narrower row stands
+  // in the middle.
+  const double homeBottom = game.home ? game.home->y() + game.home->height() : 0;
+  const double W = layout::fittedWidth(game.stageW, 0.7 * game.stageH - homeBottom, kFrameSide * 0.85 / howManyP);
+  rowLeft = (game.stageW - W) / 2;
+  partWidth = static_cast<int>(0.85 * W / howManyP);
+  theGap = static_cast<int>(0.15 * W / (howManyP + 1));
   counter = 1;
   loadCard();
 }

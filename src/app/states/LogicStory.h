@@ -42,6 +42,7 @@ class LogicStory : public Screen {
   int howManyP = 0;
   int partWidth = 0;
   int theGap = 0;
+  double rowLeft = 0;  // where the row of slots begins, beyond the first gap
   int counter = 1;
   bool allowTouch = false;
   std::vector<std::shared_ptr<OneImageStory>> peaces;

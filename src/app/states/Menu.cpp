@@ -3,6 +3,7 @@
 #include "MainP/Game.h"
 #include "MainP/General.h"
 #include "Objects/Calculate_proportion.h"
+#include "Objects/Layout.h"
 #include "Objects/MenuButton.h"
 #include "Objects/Utils.h"
 #include "engine/Button.h"
@@ -11,6 +12,8 @@
 #include "platform/Random.h"
 
 namespace {
+// The title's height on a 1280x800 stage, in stage pixels.
+constexpr double kTitleLeast = 0.65 * (0.26 * 800 - 1.05 * 128);
 // The games of each age group, in button order.
 const std::vector<std::vector<MenuKey>> kRows = {
     {
@@ -101,7 +104,8 @@ void Menu::firstShow() {
   gap = (0.9 * W - 5.0 * buttonW) / 4;
   gridTop = 0.3 * H;
 
-  ageWH = 0.1 * W;
+  // The age buttons leave the title above them at least the height it has on a 1280x800 stage.
+  ageWH = 0.1 * layout::fittedWidth(W, 0.26 * H - kTitleLeast / 0.65, 1.05 * 0.1);
   if (ageWH > 0.25 * H) ageWH = 0.2 * H;
   const double ageGap = (W - 8 * ageWH) / 5;
   const double ageTop = 0.26 * H - 1.05 * ageWH;

@@ -4,6 +4,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/ColourPalette.h"
+#include "Objects/Layout.h"
 #include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
 #include "Runtime.h"
@@ -55,6 +56,7 @@ void Paint::setBack(std::shared_ptr<engine::Texture> texture) {
   boardY = b.y;
   boardW = b.width;
   boardH = b.height;
+  controlScale = b.scale;
   backSpr = std::make_shared<engine::Sprite>();
   backSpr->setTouchable(false);
   board = std::make_shared<engine::Quad>(0.995 * boardW, boardH, 0xFFFFFF);
@@ -85,7 +87,7 @@ void Paint::setImageNow(std::shared_ptr<engine::Texture> texture) {
   const double W = game.stageW, H = game.stageH;
   imageTextureNow = std::move(texture);
   const double width = paintlayout::kOutlineWidth * boardW;
-  theImageStartX = boardX - 0.02855127 * W;
+  theImageStartX = paintlayout::outlineX(layoutBoard(), W);
   theImageStartY = 0.003607639 * H;
   TheImage = kit::decoration(imageTextureNow, theImageStartX, theImageStartY, width,
                              paintlayout::kOutlineAspect * width);
@@ -125,7 +127,7 @@ void Paint::setButtonsGame() {
   palleteButton = control("colorPalleteButton", X0 + 8 * c, 0.008662326 * H, 0.9 * c, 0.9 * c);
   palleteButton->addEventListener(engine::EventType::Triggered,
                                   life.bind([this](engine::Event&) { openColorPallete(); }));
-  const double eraserW = 0.063964844 * W;
+  const double eraserW = 0.063964844 * W * controlScale;
   eraser = control("eraser", X0 + 8.2 * c, 0.126690972 * H, eraserW, 0.984732824 * eraserW);
   kit::onPress(*eraser, life.bind([this] {
     setColorNow([this] {
@@ -147,13 +149,19 @@ void Paint::setButtonsGame() {
     }));
     patternButtons.push_back(button);
   }
-  const double arrowW = 0.091308594 * W, arrowH = 1.331550802 * arrowW, arrowY = 0.349349826 * H;
+  const double arrowW = paintlayout::arrowWidth(layoutBoard(), W), arrowH = 1.331550802 * arrowW, arrowY = 0.349349826 * H;
   previousArrow = control("changeImageLeft", X0 + outlineW, arrowY, arrowW, arrowH);
   previousArrow->addEventListener(engine::EventType::Triggered, life.bind([this](engine::Event&) { LoadNewImage(-1); }));
   nextArrow = control("changeImageRight", X0 - arrowW, arrowY, arrowW, arrowH);
   nextArrow->addEventListener(engine::EventType::Triggered, life.bind([this](engine::Event&) { LoadNewImage(1); }));
-  const double sendW = W - (X0 + outlineW);
-  sendButton = control("sendPaint", X0 + outlineW, arrowY + arrowH, sendW, 1.019178082 * sendW);
+  // What is left right of the outline, fitted below the arrow and above the advert strip.
+  const double sendW = W - (X0 + outlineW), sendH = 1.019178082 * sendW;
+  const layout::Box send{X0 + outlineW, arrowY + arrowH, sendW, sendH};
+  const layout::Fit fit =
+      layout::fitBox(send, {send.x, send.y, sendW, layout::freeArea(W, H, game.admobHeight).height - send.y});
+  const double fittedW = sendW * fit.scale, fittedH = sendH * fit.scale;
+  sendButton = control("sendPaint", send.x + (sendW - fittedW) / 2 + fit.dx, send.y + (sendH - fittedH) / 2 + fit.dy,
+                       fittedW, fittedH);
   sendButton->addEventListener(engine::EventType::Triggered,
                                life.bind([this](engine::Event&) { shareUsFromButton(); }));
 }

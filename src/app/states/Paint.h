@@ -67,6 +67,8 @@ class Paint : public Screen {
   double radius = 0, radiusShapes = 0;
   double boardX = 0, boardY = 0, boardW = 0, boardH = 0;
   double theImageStartX = 0, theImageStartY = 0;
+  double controlScale = 1;
+  paintlayout::Board layoutBoard() const { return {boardX, boardY, boardW, boardH, controlScale}; }
   double colorWH = 0;
   int whichImageNow = 0;
   std::uint32_t colorNow = kOpeningColour;

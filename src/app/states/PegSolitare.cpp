@@ -65,7 +65,7 @@ void PegSolitare::setAtlas(std::shared_ptr<engine::TextureAtlas> ta) {
   addChild(scoreNow);
   addChild(topScoreNow);
 
-  const int stored = game.rt->readObject(kRecordKey);
+  const int stored = game.rt->readObjectInRange(kRecordKey, 0, kPegs);
   if (stored != 0) {
     topScoreNumber = stored;
     topScoreNow->setText(std::to_string(stored));

@@ -24,6 +24,8 @@ class PegSolitare : public Screen, public Resumable {
   static constexpr const char* CLICKED = "2";
   static constexpr const char* BLOCK = "3";
   static constexpr const char* kRecordKey = "pegSolitareHighScore";
+  // Pegs on the board at the start: no record is more.
+  static constexpr int kPegs = 32;
 
   explicit PegSolitare(Game& game);
   void destroy() override;

@@ -81,7 +81,7 @@ std::shared_ptr<MoveLetter> PlayLetters::makeStream() {
 }
 
 void PlayLetters::startLetters() {
-  theLetterThekidGotInto = progressFrom(putGetLettrLevel.readObject(kProgressKey));
+  theLetterThekidGotInto = putGetLettrLevel.readObjectInRange(kProgressKey, 0, englishletters::kLetters);
   giveMeRightLetter();
   doAnim = makeStream();
   addChildAt(doAnim, getChildIndex(connectors.get()));

@@ -1,9 +1,11 @@
 #include "states/Relax.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "Objects/relax/RelaxPieces.h"
 #include "engine/Engine.h"
@@ -72,9 +74,12 @@ void Relax::setUp() {
 void Relax::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   const double W = game.stageW, H = game.stageH;
   ta = std::move(atlas);
+  // The pipes end on the stage, however wide it is; the panda keeps their scale.
+  double fitW = W;
+  for (const Pipe& p : pipes()) fitW = std::min(fitW, layout::fittedWidth(W, H - p.restingY * H, p.width * p.heightRatio));
   for (std::size_t i = 0; i < pipes().size(); ++i) {
     const Pipe& p = pipes()[i];
-    const double w = p.width * W;
+    const double w = p.width * fitW;
     auto pipe = std::make_shared<RelaxChimney>(*this, p.colour, w, w * p.heightRatio, static_cast<int>(i));
     pipe->setPosition(p.x * W, p.restingY * H);
     addChild(pipe);
@@ -82,14 +87,14 @@ void Relax::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   }
   pandaHead = std::make_shared<engine::Image>(atlasPicture(*ta, "pnadaHead "));
   pandaHead->setTouchable(false);
-  pandaHead->resize(0.1280996 * W, 0.1280996 * W * 0.836501);
+  pandaHead->resize(0.1280996 * fitW, 0.1280996 * fitW * 0.836501);
   pandaHead->setPosition(0.857 * W, 0.69069 * H);
   addChild(pandaHead);
   quadDown = plainQuad(W, downY, 0x0D7FBF, 0, H - downY);
   addChild(quadDown);
   pandaHand = std::make_shared<engine::Image>(atlasPicture(*ta, "pandaHand"));
   pandaHand->setTouchable(false);
-  pandaHand->resize(0.1274277 * W, 0.1274277 * W * 0.12977);
+  pandaHand->resize(0.1274277 * fitW, 0.1274277 * fitW * 0.12977);
   pandaHand->setPosition(0.857 * W, 0.86024 * H);
   addChild(pandaHand);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MainP/Game.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "Objects/series/SeriesTrain.h"
 #include "Objects/series/seriesAnswersOprions.h"
@@ -55,7 +56,11 @@ Seires::Seires(Game& game) : Screen(game), seriesNumbers(numberSeries()) {
 
 void Seires::backArrived(std::shared_ptr<engine::Texture> texture) {
   backTexture = std::move(texture);
-  const double W = game.stageW, G = 0.5058 * W;
+  // The scene is sized from a width whose picture still fits the stage's height (the banner is
+  // off here); the picture itself is stretched to the stage's width.
+  const double W = game.stageW;
+  layoutW = layout::fittedWidth(W, game.stageH, 0.5058);
+  const double G = 0.5058 * layoutW;
   back = std::make_shared<engine::Image>(backTexture);
   back->resize(W, G);
   back->setTouchable(false);
@@ -73,8 +78,11 @@ void Seires::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   ta = std::move(atlas);
   train = std::make_shared<SeriesTrain>(*this);
   addChild(train);
+  nameBoardPiece(train->locomotive);
+  for (auto& car : train->seriesCarS) nameBoardPiece(car);
   seriesAnswersOption = std::make_shared<seriesAnswersOprions>(*this);
   addChild(seriesAnswersOption);
+  for (auto& option : seriesAnswersOption->optionsBack) nameBoardPiece(option);
   getReadyNewTrain();
 }
 

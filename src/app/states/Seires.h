@@ -47,6 +47,7 @@ class Seires : public Screen, public Resumable {
   bool movingAfterSuccess = false;
   int counterStartTheSuccessMoving = 0;
   double rotationDeg = -3;
+  double layoutW = 0;  // the stage width the train and its answers are sized from
   // The step of the current rotation series, in degrees.
   int rotationStep = 0;
   SeriesTable seriesNumbers{};

@@ -2,6 +2,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "Objects/Wobble.h"
 #include "Objects/snakesNLeaders/SnakesRules.h"
@@ -64,20 +65,25 @@ void SnakesNLeaders::setAtlas(std::shared_ptr<engine::TextureAtlas> atlas) {
   players[1].startX = startXBack + 0.478622 * backW;
   players[1].startBottom = startYBack + 0.87305 * backH;
 
-  const double bottom = startYBack + backH - playerH;
+  // The characters' row stands in the board's bottom-right corner, however wide the stage.
+  const double labW = 1.1875 * playerH;
+  const double rowTop = startYBack + backH - playerH;
+  const layout::Fit fit = layout::fitBox({W - areaW - labW, rowTop, areaW + labW, static_cast<double>(playerH)},
+                                         {startXBack, startYBack, static_cast<double>(backW), static_cast<double>(backH)});
+  const double rowX = W - areaW + fit.dx, bottom = startYBack + backH - playerH;
   for (int i = 0; i < howManyCharacters; ++i) {
     auto option = std::make_shared<engine::Button>(atlasPicture(*ta, "p" + std::to_string(i + 1)));
     option->setName(std::to_string(i + 1));
     option->setWidth(playerW);
     option->setHeight(playerH);
-    option->setPosition(W - areaW + i * playerW, bottom);
+    option->setPosition(rowX + i * playerW, bottom);
     option->addEventListener(engine::EventType::Triggered, life.bind([this, i](engine::Event&) { playerSelected(i); }));
     addChild(option);
     playersOptions[static_cast<std::size_t>(i)] = option;
   }
   labChoose = std::make_shared<engine::Image>(atlasPicture(*ta, "kidSelectPlayer"));
-  labChoose->resize(1.1875 * playerH, playerH);
-  labChoose->setPosition(W - areaW - 1.1875 * playerH, bottom);
+  labChoose->resize(labW, playerH);
+  labChoose->setPosition(rowX - labW, bottom);
   labChoose->setTouchable(false);
   addChild(labChoose);
   shake = true;
@@ -157,7 +163,8 @@ void SnakesNLeaders::rollTheDiceNowClicked() {
 }
 
 void SnakesNLeaders::bob(engine::DisplayObject& object, int& counter, bool raise) {
-  object.setY(object.y() + wobbleStep(counter, 20, 0.0005 * game.stageH));
+  // Upwards first: a piece at rest on the board's bottom edge never dips under the advert strip.
+  object.setY(object.y() - wobbleStep(counter, 20, 0.0005 * game.stageH));
   if (raise) raiseToTop(&object);
 }
 

@@ -5,6 +5,7 @@
 
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "engine/Image.h"
 #include "engine/TextureAtlas.h"
@@ -32,8 +33,14 @@ Sort::Sort(Game& game) : Screen(game) {
   });
 }
 
-double Sort::P() const { return 0.22 * game.stageW; }
-double Sort::X() const { return 0.07 * game.stageW; }
+// Taken once, as the boxes are laid out: the lower boxes end above the advert strip, and
+// narrower boxes keep to the middle.
+double Sort::fitW() const {
+  if (layoutW_ <= 0) layoutW_ = layout::fittedWidth(game.stageW, game.stageH - game.admobHeight - Y(), 2.1 * 0.22);
+  return layoutW_;
+}
+double Sort::P() const { return 0.22 * fitW(); }
+double Sort::X() const { return 0.07 * fitW() + (game.stageW - fitW()) / 2; }
 double Sort::Y() const { return 0.01 * game.stageH; }
 
 std::array<double, 2> Sort::boxCorner(int box) const {
@@ -72,6 +79,7 @@ void Sort::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
     box->setPosition(corner[0], corner[1]);
     box->setTouchable(false);
     addChild(box);
+    nameBoardPiece(box);
     boxes[static_cast<std::size_t>(i)] = box;
   }
   centreBox = std::make_shared<engine::Image>(startTexture);
@@ -80,6 +88,7 @@ void Sort::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   centreBox->setPosition(c[0], c[1]);
   centreBox->setTouchable(false);
   addChild(centreBox);
+  nameBoardPiece(centreBox);
   setCandiesToSort();
   game.playSound->PlaySoundNow("sort");
 }

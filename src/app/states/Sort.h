@@ -40,6 +40,7 @@ class Sort : public Screen, public Resumable {
   bool inZone(int box, double x, double y) const;
   void takeCandy(int index);
 
+  double fitW() const;
   double P() const;
   double X() const;
   double Y() const;
@@ -62,6 +63,7 @@ class Sort : public Screen, public Resumable {
   std::shared_ptr<engine::Image> centreBox;
 
  private:
+  mutable double layoutW_ = 0;
   void atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas);
   std::shared_ptr<engine::Image> makeCandy(const std::string& kind) const;
   // A random spot inside box i, at least 0.1 P from its left and top edges.

@@ -5,6 +5,7 @@
 #include "MainP/Game.h"
 #include "Objects/AtlasPicture.h"
 #include "Objects/BackgroundTiles.h"
+#include "Objects/Layout.h"
 #include "Objects/Utils.h"
 #include "Runtime.h"
 #include "engine/Button.h"
@@ -43,13 +44,25 @@ void Stereogram::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   addChild(lab);
 
   const auto size = utils.calcProportion(0.23 * W, 0.27 * H, 1.3191489);
-  const double bw = size[0], bh = size[1];
-  const double gx = 0.01 * W;
-  const double gy = std::min((H - 3 * 0.27 * H) / 2, gx);
-  const double left = lab->x() + lab->width() + (W - (3 * bw + 2 * gx + lab->width() + lab->x())) / 2;
-  const double gridH = 3 * bh + 2 * gy;
-  const double top = (0.9 * H - gridH) / 2;
+  double bw = size[0], bh = size[1];
+  double gx = 0.01 * W;
+  double gy = std::min((H - 3 * 0.27 * H) / 2, gx);
+  double left = lab->x() + lab->width() + (W - (3 * bw + 2 * gx + lab->width() + lab->x())) / 2;
+  double gridH = 3 * bh + 2 * gy;
+  double top = (0.9 * H - gridH) / 2;
   lab->setY(top + (gridH - lab->height()) / 2);
+  // On narrow stages the grid fits between the instructions and the stage's edge.
+  const double labRight = lab->x() + lab->width();
+  const layout::Fit fit = layout::fitBox({left, top, 3 * bw + 2 * gx, gridH}, {labRight, 0, W - labRight, 0.9 * H});
+  if (fit.scale < 1 || fit.dx != 0) {
+    left += (3 * bw + 2 * gx) * (1 - fit.scale) / 2 + fit.dx;
+    top += gridH * (1 - fit.scale) / 2 + fit.dy;
+    bw *= fit.scale;
+    bh *= fit.scale;
+    gx *= fit.scale;
+    gy *= fit.scale;
+    gridH *= fit.scale;
+  }
 
   for (int n = 1; n <= 9; ++n) {
     const std::string name = std::to_string(n);

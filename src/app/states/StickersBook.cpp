@@ -4,6 +4,7 @@
 #include <set>
 
 #include "MainP/Game.h"
+#include "MainP/General.h"
 #include "Objects/ColourPalette.h"
 #include "Objects/PuzzleKit.h"
 #include "Objects/Utils.h"
@@ -145,7 +146,11 @@ void StickersBook::setUp() {
 
   readStoredState();
   loading = true;
-  loadPicture(pagePath(pageShown), [this](std::shared_ptr<engine::Texture> t) { firstPagePicture(std::move(t)); });
+  // A page picture that cannot be read leaves the page blank, like a sticker left out: the rest
+  // of the album still comes.
+  loadPicture(
+      pagePath(pageShown), [this](std::shared_ptr<engine::Texture> t) { firstPagePicture(std::move(t)); },
+      [this] { firstPagePicture(General::emptyTexture()); });
 }
 
 // What is stored is written in two steps per landing; whatever an interruption left, the page
@@ -348,7 +353,7 @@ void StickersBook::showPage(int q) {
     for (const auto& p : stickersOnPage) ids.push_back(p.id);
   }
   loading = true;
-  loadPicture(pagePath(q), [this, q, ids = std::move(ids)](std::shared_ptr<engine::Texture> t) mutable {
+  auto shown = [this, q, ids = std::move(ids)](std::shared_ptr<engine::Texture> t) mutable {
     page->setTexture(std::move(t));
     if (!ids.empty()) {
       loadPlacedStickers(std::move(ids), 0);
@@ -356,7 +361,8 @@ void StickersBook::showPage(int q) {
     }
     if (q > 1 && backArrow) backArrow->setEnabled(true);
     loading = false;
-  });
+  };
+  loadPicture(pagePath(q), shown, [shown]() mutable { shown(General::emptyTexture()); });
 }
 
 void StickersBook::setStickersFromBox() {

@@ -34,6 +34,9 @@ class RemoteConfig {
   using Callback = std::function<void(const RemoteValue&)>;
   RemoteConfig(Http& http, const Settings& settings, TaskQueue& mainQueue);
 
+  // False while "remoteBaseUrl" is empty: a fetch then fails at once.
+  bool enabled() const { return !settings_.get("remoteBaseUrl").empty(); }
+
   void fetchVersion(Callback callback);
   void fetchInterval(bool ios, Callback callback);
   // Any file under the base address.

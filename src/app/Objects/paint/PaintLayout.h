@@ -6,10 +6,19 @@ namespace paintlayout {
 
 struct Board {
   double x = 0, y = 0, width = 0, height = 0;
+  // Of the controls around the board, below 1 where the row of arrows and outline is made to fit.
+  double scale = 1;
 };
 
 // The board for a stage of W x H with an advert strip of A pixels (A > 30 leaves room for it).
+// The row of the two arrows and the outline between them fits the stage's width.
 Board board(double W, double H, double A);
+
+// How far the outline reaches left of the board, its left edge, and the picture arrows' width,
+// for a board on a stage W wide.
+inline double outlineInset(const Board& b, double W) { return 0.02855127 * W * b.scale; }
+inline double outlineX(const Board& b, double W) { return b.x - outlineInset(b, W); }
+inline double arrowWidth(const Board& b, double W) { return 0.091308594 * W * b.scale; }
 
 // The outline picture's width and its colour cell (one ninth of it).
 constexpr double kOutlineWidth = 1.133872305947958;

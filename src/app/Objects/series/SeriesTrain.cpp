@@ -1,6 +1,7 @@
 #include "Objects/series/SeriesTrain.h"
 
 #include "MainP/Game.h"
+#include "MainP/General.h"
 #include "Objects/AtlasPicture.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
@@ -77,7 +78,10 @@ seriesCar::seriesCar(SeriesTrain& train) : train(train) {
   addChild(wheels[0]);
   addChild(wheels[1]);
   addChild(rod(atlas, "frontWheelLocomotiveCOnnector", 0.27 * g.Cw, 0.71 * g.Cw, cy, 0.05 * g.Cw));
-  pattern = piece(atlas, "emtyTexture", g.Cw, g.Cw);
+  // Blank until a series fills it: the shared atlas's placeholder (the series atlas has none).
+  pattern = std::make_shared<engine::Image>(General::emptyTexture());
+  pattern->resize(g.Cw, g.Cw);
+  pattern->setTouchable(false);
   pattern->setPivotX(g.Cw / 2);
   pattern->setPivotY(g.Cw / 2);
   // Directly above the body, in the car's own coordinates.
@@ -89,7 +93,7 @@ void seriesCar::update() {
   for (auto& w : wheels) w->setRotation(w->rotation() + train.screen.rotationDeg * kDegree);
 }
 
-SeriesTrain::SeriesTrain(Seires& screen) : screen(screen), geometry(screen.game.stageW, screen.game.stageH) {
+SeriesTrain::SeriesTrain(Seires& screen) : screen(screen), geometry(screen.layoutW, screen.game.stageH) {
   setTouchable(false);
   locomotive = std::make_shared<SeriesTrainLocumotive>(*this);
   locomotive->setY(geometry.groundY - geometry.Lh);
