@@ -370,6 +370,7 @@ TEST_F(Redraw, AFilteredContainerRedrawsItsEffectOnlyWhereItsChildrenChanged) {
       }
     }
   }
+}
 
 // On the window's surface a present sends the screen only what changed since the last one; an
 // uncovered window gets all of it again, and a resized one is drawn whole.
