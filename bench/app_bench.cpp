@@ -34,26 +34,10 @@
 #include "states/Stereogram.h"
 #include "states/findObjects.h"
 
-namespace {
-RuntimeOptions benchOptions(const std::filesystem::path& storage) {
-  RuntimeOptions options;
-  options.assets = NITZI_ASSETS_DIR;
-  options.storage = storage;
-  const char* window = std::getenv("NITZI_BENCH_WINDOW");
-  options.headless = !(window && std::string(window) == "1");
-  options.width = 1280;
-  options.height = 800;
-  options.seed = 3;
-  options.settings.set("urlOpener", "record");
-  options.settings.set("remoteBaseUrl", "http://127.0.0.1:9/");
-  // Ludo starts at once with one child, as in the desktop test environment: no player-count sheet.
-  options.settings.set("desktopMaker", "Linux");
-  // NITZI_RENDERER picks the way to the screen.
-  options.settings.applyEnvironment();
-  return options;
-}
+#include "bench_support.h"
 
-bool menuReady(Runtime& rt) { return rt.game() && rt.game()->Menu_state && rt.game()->Menu_state->atlas; }
+namespace {
+using benchsupport::menuReady;
 
 // Times whole frames, each one redrawn in full; `between` runs after each, untimed work included.
 void fullFrames(benchmark::State& state, Runtime& rt, const std::function<void()>& between = {}) {
@@ -69,7 +53,7 @@ void fullFrames(benchmark::State& state, Runtime& rt, const std::function<void()
 static void BM_StartupToFirstMenuFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-startup";
   for (auto _ : state) {
-    Runtime rt(benchOptions(storage));
+    Runtime rt(benchsupport::options(storage));
     int frames = 0;
     while (!menuReady(rt) && frames++ < 1000) rt.frame();
     rt.engine->render();
@@ -81,7 +65,7 @@ BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations
 
 static void BM_MenuFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-menu";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   while (!menuReady(rt)) rt.frame();
   fullFrames(state, rt);
   std::filesystem::remove_all(storage);
@@ -107,7 +91,7 @@ S* openScreen(Runtime& rt, int state, Ready ready) {
 // The viewer with a picture over the stage and the grid behind it.
 static void BM_StereogramFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-stereogram";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* s = openScreen<Stereogram>(rt, Game::STEREOGRAM, [](Stereogram& v) { return v.buttons.size() == 9; });
   std::ifstream in(std::filesystem::path(NITZI_ASSETS_DIR) / "stereogram" / "5.png", std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -125,7 +109,7 @@ BENCHMARK(BM_StereogramFrame)->Unit(benchmark::kMillisecond);
 // The bubbles with twenty bubbles afloat and a burst in the air.
 static void BM_RelaxFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-relax";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* r = openScreen<Relax>(rt, Game::RELAX, [](Relax& v) { return v.chims.size() == 7; });
   if (!r) {
     state.SkipWithError("the bubbles screen did not open");
@@ -163,7 +147,7 @@ void zigzag(Runtime& rt, int moves, double y0, double y1) {
 // renderer draws rotated pictures as textured triangles, far slower than upright ones.
 static void BM_ColorsParticlesFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-trails";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* s = openScreen<ColorsParticles>(rt, Game::COLORSPARTICLES, [](ColorsParticles& v) { return v.buttons.size() == 5; });
   if (!s) {
     state.SkipWithError("the trails screen did not open");
@@ -178,7 +162,7 @@ BENCHMARK(BM_ColorsParticlesFrame)->Unit(benchmark::kMillisecond);
 // Picture 8, the largest, with half of its 109 segments drawn.
 static void BM_ConnectTheDotsFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-dots";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* s = openScreen<ConnectTheDots>(rt, Game::CONNECTTHEDOTS, [](ConnectTheDots& v) { return !v.dotsImages.empty(); });
   for (int i = 0; s && i < 17; ++i) {
     s->startOver();
@@ -211,7 +195,7 @@ BENCHMARK(BM_ConnectTheDotsFrame)->Unit(benchmark::kMillisecond);
 // redraw only the newest few segments' place.
 static void BM_PaintFrame(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-paint";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* s = openScreen<Paint>(rt, Game::PAINT, [](Paint& v) { return v.sendButton != nullptr; });
   if (!s) {
     state.SkipWithError("the painting board did not open");
@@ -256,7 +240,7 @@ BENCHMARK(BM_PaintFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // itself out and start (the train in motion, the monsters jumping, the cards dealt).
 static void BM_ScreenFrame(benchmark::State& state, int screen, int warmFrames) {
   const auto storage = std::filesystem::temp_directory_path() / ("nitzi-bench-screen-" + std::to_string(screen));
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   while (!menuReady(rt)) rt.frame();
   rt.game()->changeState(screen);
   // In a window frames do not wait for the decodes on the workers: wait here, as headless does,
@@ -287,7 +271,7 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, Words, Game::WORDS, 200)->Unit(benchmark::kMil
 static void BM_StartupToMenuShown(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-shown";
   for (auto _ : state) {
-    Runtime rt(benchOptions(storage));
+    Runtime rt(benchsupport::options(storage));
     while (!menuReady(rt) && rt.frameCount() < 1000) rt.run(rt.frameCount() + 1, nullptr, "");
     rt.engine->render();
   }
@@ -339,7 +323,7 @@ BENCHMARK(BM_BareSdlFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->M
 // where the picture was and is.
 static void movingSpriteOverMenu(benchmark::State& state, bool partial) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-sprite";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   for (int i = 0; i < 120 || !menuReady(rt); ++i) rt.frame();
   engine::Engine& e = *rt.engine;
   e.setPartialRedraw(partial);
@@ -363,7 +347,7 @@ BENCHMARK(BM_SpriteOverMenuPartial)->Unit(benchmark::kMillisecond)->MeasureProce
 // answers. Process CPU divided by the wall time is the share of a core the quiz costs.
 static void BM_QuizPlayedTenSeconds(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-quiz";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto step = [&] { rt.run(rt.frameCount() + 1, nullptr, ""); };
   while (!menuReady(rt) && rt.frameCount() < 1000) step();
   rt.game()->whichGame = "colors";
@@ -409,7 +393,7 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, FindObjects, Game::FINDOBJECTS, 300)->Unit(ben
 // as the app draws it (only what changed).
 static void BM_FindObjectsHandBobs(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-hand";
-  Runtime rt(benchOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   while (!menuReady(rt)) rt.frame();
   rt.game()->changeState(Game::FINDOBJECTS);
   for (int i = 0; i < 300; ++i) {

@@ -21,27 +21,14 @@
 #include "states/Menu.h"
 #include "states/Relax.h"
 
-namespace {
+#include "bench_support.h"
 
-RuntimeOptions playOptions(const std::filesystem::path& storage) {
-  RuntimeOptions options;
-  options.assets = NITZI_ASSETS_DIR;
-  options.storage = storage;
-  const char* window = std::getenv("NITZI_BENCH_WINDOW");
-  options.headless = !(window && std::string(window) == "1");
-  options.width = 1280;
-  options.height = 800;
-  options.seed = 3;
-  options.settings.set("urlOpener", "record");
-  options.settings.set("remoteBaseUrl", "http://127.0.0.1:9/");
-  options.settings.applyEnvironment();
-  return options;
-}
+namespace {
 
 // Opens a screen from the menu and steps until `ready`; null if it never is.
 template <class S>
 S* open(Runtime& rt, int screen, const std::function<bool(S&)>& ready) {
-  for (int i = 0; i < 1000 && !(rt.game() && rt.game()->Menu_state && rt.game()->Menu_state->atlas); ++i) rt.frame();
+  for (int i = 0; i < 1000 && !benchsupport::menuReady(rt); ++i) rt.frame();
   rt.game()->changeState(screen);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 600 || std::chrono::steady_clock::now() - start < std::chrono::seconds(10); ++i) {
@@ -82,7 +69,7 @@ void tenSeconds(benchmark::State& state, Runtime& rt, const std::function<void(i
 // one blown whenever one bursts away.
 static void BM_BubblesTenSeconds(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-bubbles";
-  Runtime rt(playOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* r = open<Relax>(rt, Game::RELAX, [](Relax& v) { return v.chims.size() == 7; });
   if (!r) {
     state.SkipWithError("the bubbles screen did not open");
@@ -100,7 +87,7 @@ BENCHMARK(BM_BubblesTenSeconds)->Arg(0)->Arg(3)->Arg(20)->Unit(benchmark::kMilli
 // A finger drives the left handle round a circle, striking the puck now and then.
 static void BM_AirHockeyTenSeconds(benchmark::State& state) {
   const auto storage = std::filesystem::temp_directory_path() / "nitzi-bench-hockey";
-  Runtime rt(playOptions(storage));
+  Runtime rt(benchsupport::options(storage));
   auto* h = open<AirHocky>(rt, Game::AIRHOCKY, [](AirHocky& v) { return v.handle1 != nullptr; });
   if (!h) {
     state.SkipWithError("the air hockey table did not open");

@@ -34,21 +34,38 @@ double share(const engine::Bitmap& b, int x0, int y0, int x1, int y1, std::uint3
   return all ? static_cast<double>(same) / all : 0;
 }
 
+// A small green picture as the server answers it, after `delayMs`.
+LoopbackHttpServer::Answer greenPicture(int delayMs) {
+  auto bytes = engine::Bitmap(6, 4, std::vector<std::uint32_t>(24, 0xFF22AA44)).encodePng();
+  return {200, std::string(bytes.begin(), bytes.end()), delayMs, "image/png"};
+}
+
+struct ViewerPlaces {
+  MenuPlaces menu;
+  Point five;  // the fifth thumbnail
+};
+
+// Where a script touches to open the viewer and its fifth picture, read from the same layout here.
+ViewerPlaces viewerPlaces(AppHarness& app) {
+  const MenuPlaces menu = menuPlaces(app, "4", "stereogram");
+  app.tap(menu.game.x, menu.game.y);
+  EXPECT_TRUE(app.until([&] {
+    auto* s = dynamic_cast<Stereogram*>(app.game().current_state);
+    return s && s->buttons.size() == 9;
+  }));
+  auto* viewer = dynamic_cast<Stereogram*>(app.game().current_state);
+  return {menu, viewer && viewer->buttons.size() == 9 ? middle(*viewer->buttons[4]) : Point{}};
+}
+
 }  // namespace
 
 TEST_F(CalmCli, TheTappedStereogramFillsTheStageAndARefusedOneGivesTheGridBack) {
   LoopbackHttpServer server;
-  auto bytes = engine::Bitmap(6, 4, std::vector<std::uint32_t>(24, 0xFF22AA44)).encodePng();
-  server.set("/5.png", {200, std::string(bytes.begin(), bytes.end()), 0, "image/png"});
+  server.set("/5.png", greenPicture(0));
   AppHarness app(1280, 800);
-  const MenuPlaces menu = menuPlaces(app, "4", "stereogram");
-  app.tap(menu.game.x, menu.game.y);
-  ASSERT_TRUE(app.until([&] {
-    auto* s = dynamic_cast<Stereogram*>(app.game().current_state);
-    return s && s->buttons.size() == 9;
-  }));
+  const auto [menu, five] = viewerPlaces(app);
+  ASSERT_FALSE(HasFailure());
   auto& viewer = dynamic_cast<Stereogram&>(*app.game().current_state);
-  const Point five = middle(*viewer.buttons[4]);
 
   // A picture that arrives: the whole stage shows it, but for the home button's corner and
   // the advert strip, which this screen keeps.
@@ -83,16 +100,10 @@ TEST_F(CalmCli, TheTappedStereogramFillsTheStageAndARefusedOneGivesTheGridBack) 
 // by the wall clock.
 TEST_F(CalmCli, AScriptWithAWebPictureRepeatsExactly) {
   LoopbackHttpServer server;
-  auto bytes = engine::Bitmap(6, 4, std::vector<std::uint32_t>(24, 0xFF22AA44)).encodePng();
-  server.set("/5.png", {200, std::string(bytes.begin(), bytes.end()), 300, "image/png"});
+  server.set("/5.png", greenPicture(300));
   AppHarness app(1280, 800);
-  const MenuPlaces menu = menuPlaces(app, "4", "stereogram");
-  app.tap(menu.game.x, menu.game.y);
-  ASSERT_TRUE(app.until([&] {
-    auto* s = dynamic_cast<Stereogram*>(app.game().current_state);
-    return s && s->buttons.size() == 9;
-  }));
-  const Point five = middle(*dynamic_cast<Stereogram&>(*app.game().current_state).buttons[4]);
+  const auto [menu, five] = viewerPlaces(app);
+  ASSERT_FALSE(HasFailure());
   std::string shots[2];
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);

@@ -33,6 +33,17 @@ void tapMonster(AppHarness& app, Monsters& m, int i) {
   app.tap(image.x() + image.width() / 2, image.y() + image.height() / 2);
 }
 
+// The screen opened by touch from the menu, once its first two monsters stand; null if they never do.
+Monsters* openFromMenu(AppHarness& app) {
+  if (!app.startToMenu()) return nullptr;
+  tapMenuGame(app, "3", "monsters");
+  const bool ready = app.until([&] {
+    auto* m = currentScreen<Monsters>(app);
+    return m && m->ta && m->monstersArray.size() == 2;
+  });
+  return ready ? currentScreen<Monsters>(app) : nullptr;
+}
+
 }  // namespace
 
 TEST(Monsters, CleanAndFailedRoundsSetTheNumberOfMonsters) {
@@ -79,13 +90,9 @@ TEST(Monsters, CleanAndFailedRoundsSetTheNumberOfMonsters) {
 
 TEST(Monsters, AChildFindsTheMonsterByItsSoundAfterTheJumps) {
   AppHarness app(1280, 800);
-  ASSERT_TRUE(app.startToMenu());
-  tapMenuGame(app, "3", "monsters");
-  ASSERT_TRUE(app.until([&] {
-    auto* m = currentScreen<Monsters>(app);
-    return m && m->ta && m->monstersArray.size() == 2;
-  }));
-  Monsters& m = *currentScreen<Monsters>(app);
+  Monsters* opened = openFromMenu(app);
+  ASSERT_NE(opened, nullptr);
+  Monsters& m = *opened;
   Game& game = app.game();
   EXPECT_EQ(game.whichScreenMI, 31);
   EXPECT_NE(m.monstersArray[0]->name(), m.monstersArray[1]->name());
@@ -121,13 +128,9 @@ TEST(Monsters, AChildFindsTheMonsterByItsSoundAfterTheJumps) {
 TEST(Monsters, WithNoSoundThatDecodesALevelIsPlayedToItsEnd) {
   EveryDecodeFails failing;
   AppHarness app(1280, 800);
-  ASSERT_TRUE(app.startToMenu());
-  tapMenuGame(app, "3", "monsters");
-  ASSERT_TRUE(app.until([&] {
-    auto* m = currentScreen<Monsters>(app);
-    return m && m->ta && m->monstersArray.size() == 2;
-  }));
-  Monsters& m = *currentScreen<Monsters>(app);
+  Monsters* opened = openFromMenu(app);
+  ASSERT_NE(opened, nullptr);
+  Monsters& m = *opened;
   const int level = m.numberOfPossibleMonsters;
   for (int prize = 1; prize <= 6; ++prize) {
     ASSERT_TRUE(app.until([&] { return m.allowTouch; }, 600)) << "prize " << prize;

@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "Objects/ludo/LudoGrid.h"
+#include "assetgen/CairoDraw.h"
 
 namespace assetgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
-void rgb(cairo_t* cr, unsigned c, double a = 1) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, a);
-}
+using draw::kPi;
+using draw::rgb;
 
 unsigned lighter(unsigned c, double t) {
   auto mix = [t](unsigned v) { return static_cast<unsigned>(std::lround(v + (255 - v) * t)); };

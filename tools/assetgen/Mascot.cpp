@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assetgen/CairoDraw.h"
+
 namespace assetgen {
 
 bool isMascotPose(const std::string& pose) {
@@ -10,21 +12,9 @@ bool isMascotPose(const std::string& pose) {
 }
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
-void rgb(cairo_t* cr, unsigned hex, double a = 1) {
-  cairo_set_source_rgba(cr, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0, a);
-}
-
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angleDeg = 0) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angleDeg * kPi / 180);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
+using draw::kPi;
+using draw::rgb;
+using draw::ellipsePath;
 
 void fillStroke(cairo_t* cr, unsigned fill, unsigned line, double width) {
   rgb(cr, fill);
@@ -74,21 +64,21 @@ void eye(cairo_t* cr, double cx, double cy, double lookX, bool closed, bool big)
     return;
   }
   const double ry = big ? 13 : 12;
-  ellipse(cr, cx, cy, 10, ry);
+  ellipsePath(cr, cx, cy, 10, ry);
   fillStroke(cr, 0xFFFFFF, 0x2E5E2A, 1.8);
-  ellipse(cr, cx + lookX, cy + 2, 6.2, 7);
+  ellipsePath(cr, cx + lookX, cy + 2, 6.2, 7);
   rgb(cr, 0x233021);
   cairo_fill(cr);
-  ellipse(cr, cx + lookX + 2.2, cy - 1.5, 2.4, 2.6);
+  ellipsePath(cr, cx + lookX + 2.2, cy - 1.5, 2.4, 2.6);
   rgb(cr, 0xFFFFFF);
   cairo_fill(cr);
-  ellipse(cr, cx + lookX - 2, cy + 5, 1.1, 1.1);
+  ellipsePath(cr, cx + lookX - 2, cy + 5, 1.1, 1.1);
   rgb(cr, 0xFFFFFF, 0.8);
   cairo_fill(cr);
 }
 
 void arm(cairo_t* cr, double cx, double cy, double angle) {
-  ellipse(cr, cx, cy, 6, 11, angle);
+  ellipsePath(cr, cx, cy, 6, 11, angle);
   fillStroke(cr, 0x5DBB46, 0x2E7D32, 2);
 }
 }  // namespace
@@ -101,14 +91,14 @@ void drawMascot(cairo_t* cr, double x, double y, double w, double h, const std::
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 
   // Shadow on the ground.
-  ellipse(cr, 50, 114, 30, 4.5);
+  ellipsePath(cr, 50, 114, 30, 4.5);
   rgb(cr, 0x000000, 0.16);
   cairo_fill(cr);
 
   // Feet.
-  ellipse(cr, 37, 108, 10, 6);
+  ellipsePath(cr, 37, 108, 10, 6);
   fillStroke(cr, 0x3E9B3A, 0x2E6B2A, 2);
-  ellipse(cr, 63, 108, 10, 6);
+  ellipsePath(cr, 63, 108, 10, 6);
   fillStroke(cr, 0x3E9B3A, 0x2E6B2A, 2);
 
   // Arms behind the body; a raised one for a wave.
@@ -130,7 +120,7 @@ void drawMascot(cairo_t* cr, double x, double y, double w, double h, const std::
   leaf(cr, 50, 22, 82, 2, 0.3);
 
   // Body: a round ball lit from the upper left.
-  ellipse(cr, 50, 73, 38, 36);
+  ellipsePath(cr, 50, 73, 38, 36);
   cairo_pattern_t* body = cairo_pattern_create_radial(38, 56, 4, 50, 73, 42);
   cairo_pattern_add_color_stop_rgb(body, 0, 0xB8 / 255.0, 0xF0 / 255.0, 0x7A / 255.0);
   cairo_pattern_add_color_stop_rgb(body, 0.6, 0x6C / 255.0, 0xCB / 255.0, 0x4A / 255.0);
@@ -143,12 +133,12 @@ void drawMascot(cairo_t* cr, double x, double y, double w, double h, const std::
   cairo_stroke(cr);
 
   // Belly.
-  ellipse(cr, 50, 88, 21, 15);
+  ellipsePath(cr, 50, 88, 21, 15);
   rgb(cr, 0xE4F8C4, 0.85);
   cairo_fill(cr);
 
   // Shine on the head.
-  ellipse(cr, 34, 50, 8, 4.5, -30);
+  ellipsePath(cr, 34, 50, 8, 4.5, -30);
   rgb(cr, 0xFFFFFF, 0.45);
   cairo_fill(cr);
 
@@ -158,15 +148,15 @@ void drawMascot(cairo_t* cr, double x, double y, double w, double h, const std::
   eye(cr, 63, 66, -0.8, pose == "wink", surprised);
 
   // Cheeks.
-  ellipse(cr, 25, 80, 6.5, 4);
+  ellipsePath(cr, 25, 80, 6.5, 4);
   rgb(cr, 0xFF9BB3, 0.9);
   cairo_fill(cr);
-  ellipse(cr, 75, 80, 6.5, 4);
+  ellipsePath(cr, 75, 80, 6.5, 4);
   cairo_fill(cr);
 
   // Mouth.
   if (surprised) {
-    ellipse(cr, 50, 87, 5, 6);
+    ellipsePath(cr, 50, 87, 5, 6);
     fillStroke(cr, 0x8B1E3F, 0x5A1028, 1.6);
   } else {
     cairo_move_to(cr, 39, 81);
@@ -180,7 +170,7 @@ void drawMascot(cairo_t* cr, double x, double y, double w, double h, const std::
     cairo_curve_to(cr, 42, 94, 58, 94, 61, 81);
     cairo_close_path(cr);
     cairo_clip(cr);
-    ellipse(cr, 50, 92, 7, 4.5);
+    ellipsePath(cr, 50, 92, 7, 4.5);
     rgb(cr, 0xFF6F91);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -878,16 +878,7 @@ class Painter {
       return;
     }
     // The children go to a canvas-sized layer in device space; its blurred alpha is the shadow.
-    SurfacePtr layer = makeSurface(width_, height_);
-    {
-      ContextPtr lc = makeContext(layer.get());
-      cairo_matrix_t m;
-      cairo_get_matrix(cr_, &m);
-      cairo_set_matrix(lc.get(), &m);
-      Painter inner(lc.get(), emoji_, use_, width_, height_);
-      inner.ops(children, here + ".ops");
-    }
-    cairo_surface_flush(layer.get());
+    SurfacePtr layer = childrenLayer(children, here);
     double ddx = dx, ddy = dy, dblur = blur, zero = 0;
     cairo_user_to_device_distance(cr_, &ddx, &ddy);
     cairo_user_to_device_distance(cr_, &dblur, &zero);
@@ -900,7 +891,8 @@ class Painter {
     cairo_paint_with_alpha(cr_, alpha);
   }
 
-  void outlineOf(const json& children, const json& look, double alpha, const std::string& here) {
+  // The children drawn alone on a canvas-sized layer in device space, under the same transform.
+  SurfacePtr childrenLayer(const json& children, const std::string& here) {
     SurfacePtr layer = makeSurface(width_, height_);
     {
       ContextPtr lc = makeContext(layer.get());
@@ -911,6 +903,11 @@ class Painter {
       inner.ops(children, here + ".ops");
     }
     cairo_surface_flush(layer.get());
+    return layer;
+  }
+
+  void outlineOf(const json& children, const json& look, double alpha, const std::string& here) {
+    SurfacePtr layer = childrenLayer(children, here);
     const auto contours = traceContours(cairo_image_surface_get_data(layer.get()),
                                         cairo_image_surface_get_stride(layer.get()), width_, height_);
     // The line's width and dashes are in view units; the contours are in pixels.

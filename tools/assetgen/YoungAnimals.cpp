@@ -6,29 +6,19 @@
 #include <functional>
 #include <map>
 
+#include "assetgen/CairoDraw.h"
+
 namespace assetgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using draw::ellipsePath;
+using draw::kPi;
+using draw::rgb;
 
 // The palette of the emoji pictures beside them: flat fills, no outlines.
 constexpr unsigned kEyeDark = 0x292F33;
 constexpr unsigned kHoof = 0x3B2A20;
 constexpr unsigned kPink = 0xF4ABBA;
-
-void rgb(cairo_t* cr, unsigned hex, double a = 1) {
-  cairo_set_source_rgba(cr, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0, a);
-}
-
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double angleDeg = 0) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angleDeg * kPi / 180);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-}
 
 void ellipse(cairo_t* cr, unsigned colour, double cx, double cy, double rx, double ry, double angleDeg = 0) {
   ellipsePath(cr, cx, cy, rx, ry, angleDeg);
