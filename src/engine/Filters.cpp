@@ -16,6 +16,8 @@ struct FilterCache {
   std::uint64_t contentVersion = 0;
   Matrix matrix;  // the object's transform when the effect was made
   int originX = 0, originY = 0, width = 0, height = 0;
+  // The target pixels the effect was made over.
+  PixelRect made() const { return {originX, originY, originX + width, originY + height}; }
   std::shared_ptr<NativeTexture> target;
   std::shared_ptr<NativeTexture> output;
   std::vector<std::uint32_t> pixels;
@@ -171,8 +173,7 @@ bool FragmentFilter::keepsPicture(const DisplayObject& object) const {
   if (!cache || cache->width <= 0) return true;
   const Rectangle local = object.getBounds(&object);
   if (local.isEmpty()) return true;
-  const PixelRect made{cache->originX, cache->originY, cache->originX + cache->width, cache->originY + cache->height};
-  return made.contains(neededPixels(cache->matrix, local, padding() + 2));
+  return cache->made().contains(neededPixels(cache->matrix, local, padding() + 2));
 }
 
 Rectangle FragmentFilter::reach(const Matrix& matrix, const DisplayObject& object) const {
@@ -200,8 +201,7 @@ void FragmentFilter::draw(RenderSupport& support, DisplayObject& object,
     const Matrix base = usable ? cache->matrix : m;
     if (!cache) cache.reset(new FilterCache());
     PixelRect at = neededPixels(base, local, padding() + 2);
-    const PixelRect made{cache->originX, cache->originY, cache->originX + cache->width, cache->originY + cache->height};
-    if (usable && made.contains(at)) at = made;
+    if (usable && cache->made().contains(at)) at = cache->made();
     const int ox = at.x0, oy = at.y0, w = at.width(), h = at.height();
     cache->partsKnown = false;
     if (w > kMaxSide || h > kMaxSide || w <= 0 || h <= 0) {
@@ -271,8 +271,7 @@ bool FragmentFilter::redrawChanged(RenderSupport& support, DisplayObject& object
       cache.pixels.size() != static_cast<std::size_t>(cache.width) * cache.height)
     return false;
   // The object must still fit the picture made for it.
-  const PixelRect made{cache.originX, cache.originY, cache.originX + cache.width, cache.originY + cache.height};
-  if (!made.contains(neededPixels(m, local, padding() + 2))) return false;
+  if (!cache.made().contains(neededPixels(m, local, padding() + 2))) return false;
 
   // What changed: children drawn differently, added or taken away. Children kept must be in
   // their old order, else every overlap may have changed.

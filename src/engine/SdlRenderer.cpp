@@ -96,30 +96,43 @@ SdlRenderer::~SdlRenderer() {
 std::size_t SdlRenderer::liveTextures() const { return registry_->live.size(); }
 
 namespace {
-bool allOpaque(const std::uint32_t* argb, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if ((argb[i] >> 24) != 0xFF) return false;
+bool allOpaque(const std::uint32_t* argb, int width, int height, int pitch) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + static_cast<std::size_t>(x)] >> 24) != 0xFF)
+        return false;
   return true;
 }
-}  // namespace
 
-std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access, bool opaque) {
-  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
-  // The window's surface has no alpha: SDL copies an opaque picture onto it quickly only when
-  // the picture's format is the surface's own, and blends every pixel one by one otherwise.
-  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, format, access, width, height);
+bool isOpaqueFormat(SDL_Texture* t) {
+  Uint32 format = 0;
+  SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+  return format == SDL_PIXELFORMAT_RGB888;
+}
+
+// The window's surface has no alpha: SDL copies an opaque picture onto it quickly only when
+// the picture's format is the surface's own, and blends every pixel one by one otherwise.
+SDL_Texture* newTexture(SDL_Renderer* renderer, int width, int height, int access, bool opaque) {
+  SDL_Texture* t = SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, access,
+                                     width, height);
   if (!t) {
     platform::logLine(std::string("engine: SDL_CreateTexture failed: ") + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return std::make_shared<SdlTexture>(t, width, height, registry_);
+  return t;
+}
+}  // namespace
+
+std::shared_ptr<NativeTexture> SdlRenderer::makeTexture(int width, int height, int access, bool opaque) {
+  if (!renderer_ || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* t = newTexture(renderer_, width, height, access, opaque);
+  return t ? std::make_shared<SdlTexture>(t, width, height, registry_) : nullptr;
 }
 
 std::shared_ptr<NativeTexture> SdlRenderer::createTexture(int width, int height, const std::uint32_t* argb) {
-  const bool opaque = window_ && argb && allOpaque(argb, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const bool opaque = window_ && argb && allOpaque(argb, width, height, width);
   auto t = makeTexture(width, height, SDL_TEXTUREACCESS_STATIC, opaque);
   if (t && argb) SDL_UpdateTexture(static_cast<SdlTexture*>(t.get())->texture, nullptr, argb, width * 4);
   return t;
@@ -128,15 +141,10 @@ std::shared_ptr<NativeTexture> SdlRenderer::createTexture(int width, int height,
 bool SdlRenderer::updateTexture(NativeTexture& texture, const std::uint32_t* argb) {
   auto& t = static_cast<SdlTexture&>(texture);
   if (!t.valid() || !argb) return false;
-  Uint32 format = 0;
-  SDL_QueryTexture(t.texture, &format, nullptr, nullptr, nullptr);
-  if (format == SDL_PIXELFORMAT_RGB888 &&
-      !allOpaque(argb, static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()))) {
+  if (isOpaqueFormat(t.texture) && !allOpaque(argb, t.width(), t.height(), t.width())) {
     // No longer opaque: the same texture, now with alpha.
-    SDL_Texture* with = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    SDL_Texture* with = newTexture(renderer_, t.width(), t.height(), SDL_TEXTUREACCESS_STATIC, false);
     if (!with) return false;
-    SDL_SetTextureBlendMode(with, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(with, SDL_ScaleModeLinear);
     SDL_DestroyTexture(t.texture);
     t.texture = with;
   }
@@ -147,6 +155,8 @@ bool SdlRenderer::updateTextureRect(NativeTexture& texture, const PixelRect& rec
                                     int pitch) {
   auto& t = static_cast<SdlTexture&>(texture);
   if (!t.valid() || !argb || !PixelRect{0, 0, t.width(), t.height()}.contains(rect) || rect.isEmpty()) return false;
+  // See-through pixels need the texture made again with alpha: the caller replaces it whole.
+  if (isOpaqueFormat(t.texture) && !allOpaque(argb, rect.width(), rect.height(), pitch)) return false;
   SDL_Rect r{rect.x0, rect.y0, rect.width(), rect.height()};
   return SDL_UpdateTexture(t.texture, &r, argb, pitch * 4) == 0;
 }

@@ -45,6 +45,11 @@ inline double fittedWidth(double stageW, double height, double heightPerWidth) {
 // the shift after it that bring the box inside the area. A box that fits is left as it is.
 struct Fit {
   double scale = 1, dx = 0, dy = 0;
+  // The box scaled about its centre, then shifted.
+  Box apply(const Box& b) const {
+    return {b.x + b.width * (1 - scale) / 2 + dx, b.y + b.height * (1 - scale) / 2 + dy, b.width * scale,
+            b.height * scale};
+  }
 };
 Fit fitBox(const Box& box, const Box& area);
 

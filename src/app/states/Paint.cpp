@@ -157,11 +157,9 @@ void Paint::setButtonsGame() {
   // What is left right of the outline, fitted below the arrow and above the advert strip.
   const double sendW = W - (X0 + outlineW), sendH = 1.019178082 * sendW;
   const layout::Box send{X0 + outlineW, arrowY + arrowH, sendW, sendH};
-  const layout::Fit fit =
-      layout::fitBox(send, {send.x, send.y, sendW, layout::freeArea(W, H, game.admobHeight).height - send.y});
-  const double fittedW = sendW * fit.scale, fittedH = sendH * fit.scale;
-  sendButton = control("sendPaint", send.x + (sendW - fittedW) / 2 + fit.dx, send.y + (sendH - fittedH) / 2 + fit.dy,
-                       fittedW, fittedH);
+  const layout::Box fitted =
+      layout::fitBox(send, {send.x, send.y, sendW, layout::freeArea(W, H, game.admobHeight).height - send.y}).apply(send);
+  sendButton = control("sendPaint", fitted.x, fitted.y, fitted.width, fitted.height);
   sendButton->addEventListener(engine::EventType::Triggered,
                                life.bind([this](engine::Event&) { shareUsFromButton(); }));
 }

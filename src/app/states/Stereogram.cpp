@@ -53,10 +53,12 @@ void Stereogram::atlasArrived(std::shared_ptr<engine::TextureAtlas> atlas) {
   lab->setY(top + (gridH - lab->height()) / 2);
   // On narrow stages the grid fits between the instructions and the stage's edge.
   const double labRight = lab->x() + lab->width();
-  const layout::Fit fit = layout::fitBox({left, top, 3 * bw + 2 * gx, gridH}, {labRight, 0, W - labRight, 0.9 * H});
+  const layout::Box grid{left, top, 3 * bw + 2 * gx, gridH};
+  const layout::Fit fit = layout::fitBox(grid, {labRight, 0, W - labRight, 0.9 * H});
   if (fit.scale < 1 || fit.dx != 0) {
-    left += (3 * bw + 2 * gx) * (1 - fit.scale) / 2 + fit.dx;
-    top += gridH * (1 - fit.scale) / 2 + fit.dy;
+    const layout::Box fitted = fit.apply(grid);
+    left = fitted.x;
+    top = fitted.y;
     bw *= fit.scale;
     bh *= fit.scale;
     gx *= fit.scale;

@@ -22,10 +22,11 @@ Board board(double W, double H, double A) {
   b.y = 0.048412326 * H;
   const double left = outlineX(b, W) - arrowWidth(b, W);
   const double rowW = kOutlineWidth * b.width + 2 * arrowWidth(b, W);
-  const layout::Fit fit = layout::fitBox({left, b.y, rowW, b.height}, {0, b.y, W, b.height});
+  const layout::Box row{left, b.y, rowW, b.height};
+  const layout::Fit fit = layout::fitBox(row, {0, b.y, W, b.height});
   if (fit.scale < 1 || fit.dx != 0) {
     // Narrower about the row's middle; the board still hangs from the same top.
-    const double fittedLeft = left + rowW * (1 - fit.scale) / 2 + fit.dx;
+    const double fittedLeft = fit.apply(row).x;
     b.scale = fit.scale;
     b.width *= fit.scale;
     b.height *= fit.scale;
